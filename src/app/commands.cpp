@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include "app/app_path.h"
+#include "app/command_output.h"
+#include "app/data_commands.h"
 #include "app/reset_password_command.h"
 #include "app/sticker_command.h"
 #include "app/window_placement.h"
@@ -22,22 +24,7 @@ namespace {
 
 QTextStream &err()
 {
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// The program reads its arguments as UTF-8; bytes that are not UTF-8 come through as U+FFFD and
-// would name another file than the one meant.
-bool unreadableName(const char *command, const QStringList &names)
-{
-    for (const QString &name : names) {
-        if (name.contains(QChar::ReplacementCharacter)) {
-            err() << "larderon " << command << ": ชื่อ \"" << name
-                  << "\" อ่านไม่ได้ (the name is not valid UTF-8 text; rename the folder or file)" << Qt::endl;
-            return true;
-        }
-    }
-    return false;
+    return CommandErrors();
 }
 
 int initData(const QStringList &args)
@@ -58,7 +45,7 @@ int initData(const QStringList &args)
         err() << CommandUsage() << Qt::endl;
         return 2;
     }
-    if (unreadableName("init-data", rest))
+    if (UnreadableName("init-data", rest))
         return 1;
     QString error;
     ServerConfig server;
@@ -93,7 +80,7 @@ int moveToServer(const QStringList &args)
         err() << CommandUsage() << Qt::endl;
         return 2;
     }
-    if (unreadableName("move-to-server", rest))
+    if (UnreadableName("move-to-server", rest))
         return 1;
     QString error;
     ServerConfig server;
@@ -200,7 +187,7 @@ int pdfDocument(const QStringList &rest)
         err() << CommandUsage() << Qt::endl;
         return 2;
     }
-    if (unreadableName("pdf-document", {args.dataFolder, args.extra.first()}))
+    if (UnreadableName("pdf-document", {args.dataFolder, args.extra.first()}))
         return 1;
     QString error, layoutName;
     const std::unique_ptr<DocumentLayout> layout = prepareDocument(args, &layoutName, &error);
@@ -250,7 +237,16 @@ QString CommandUsage()
                           "                                         (default: the layout the settings choose)\n"
                           "  larderon preview-document DATA_DIR NUMBER [--layout CLASS]\n"
                           "                                         show it in the preview window (needs a display)\n")
-        + PdfStickersUsage() + QStringLiteral("\n") + ResetPasswordUsage();
+        + PdfStickersUsage() + QStringLiteral("\n") + ResetPasswordUsage() + QStringLiteral("\n") + DataCommandsUsage();
+}
+
+bool IsCommandWithoutDrawing(const char *command)
+{
+    for (const char *name : {"reset-password", "backup", "restore", "check", "compact", "repair"}) {
+        if (qstrcmp(command, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 int RunCommand(const QStringList &arguments)
@@ -271,6 +267,16 @@ int RunCommand(const QStringList &arguments)
         return PdfStickersCommand(rest);
     if (command == u"reset-password")
         return ResetPasswordCommand(rest);
+    if (command == u"backup")
+        return BackupCommand(rest);
+    if (command == u"restore")
+        return RestoreCommand(rest);
+    if (command == u"check")
+        return CheckCommand(rest);
+    if (command == u"compact")
+        return CompactCommand(rest);
+    if (command == u"repair")
+        return RepairCommand(rest);
     if (command == u"--help" || command == u"-h") {
         QTextStream(stdout) << CommandUsage() << Qt::endl;
         return 0;
