@@ -99,16 +99,19 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
     const QDateTime taken = QDateTime::currentDateTime();
     const QDir dir(folder);
     // The first free name of this second; a name taken meanwhile by another run moves on to the next.
-    for (int sequence = 1;; ++sequence) {
+    constexpr int kNamesPerSecond = 100;
+    for (int sequence = 1; outcome->file.path.isEmpty(); ++sequence) {
+        if (sequence > kNamesPerSecond) {
+            *error = QStringLiteral("No free backup name in '%1' for %2").arg(folder, taken.toString(kStampFormat));
+            return false;
+        }
         const QString target = dir.absoluteFilePath(BackupName(taken, sequence, suffix));
         if (QFileInfo::exists(target))
             continue;
-        if (BackupData(databasePath, target, error, {DataFileCheck()})) {
+        if (BackupData(databasePath, target, error, {DataFileCheck()}))
             outcome->file = {target, QDateTime::fromString(taken.toString(kStampFormat), kStampFormat), sequence,
                              QFileInfo(target).size()};
-            break;
-        }
-        if (!QFileInfo::exists(target) || sequence >= 100)
+        else if (!QFileInfo::exists(target))
             return false;
     }
     ApplyKeepRule(databasePath, folder, keep, outcome);
