@@ -5,24 +5,6 @@
 #include "common/shared_state.h"
 
 #include <QDir>
-#include <QFile>
-
-bool ReadAppPath(const QString &workingFolder, QString *dataFolder, QString *error)
-{
-    const QString fileName = QDir(workingFolder).filePath(QStringLiteral("app_path.txt"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("อ่านไฟล์ \"%1\" ไม่ได้ จึงยังไม่รู้ว่าข้อมูลอยู่ที่โฟลเดอร์ใด\nCannot open file \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    QString text = QString::fromUtf8(file.readAll());
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    *dataFolder = text;
-    return true;
-}
 
 void ApplyConnectionSettings(const QString &dataFolder)
 {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/app_path_file.h"
 
-// Reads the data folder from "app_path.txt" in workingFolder. The text is kept as written except
-// for line breaks at its very end, which text editors add and which would make the folder name
-// point nowhere. Returns false with an error text when the file is missing or unreadable.
-bool ReadAppPath(const QString &workingFolder, QString *dataFolder, QString *error);
+#include <QString>
 
 // Fills DataFolder, DatabasePath (DataFolder + "data.abs"), DbMaxConnections (5) and DbMultiUser
 // (true) of the shared state.

@@ -45,3 +45,14 @@ bool UnreadableName(const char *command, const QStringList &names)
     }
     return false;
 }
+
+bool CommandWantsHelp(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
+int CommandHelp(const QString &usage)
+{
+    QTextStream(stdout) << usage << Qt::endl;
+    return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 // What the commands print on standard error. A failure is one line: the Thai message the window
@@ -18,6 +19,10 @@ int FailCommand(const char *command, const QString &thai, const QString &english
 
 // Prints what is wrong (when given) and the usage; returns the exit code of wrong usage, 2.
 int BadUsage(const char *command, const QString &why, const QString &usage);
+
+// --help or -h among arguments; CommandHelp prints the usage on standard output and returns 0.
+bool CommandWantsHelp(const QStringList &arguments);
+int CommandHelp(const QString &usage);
 
 // The program reads its arguments as UTF-8; bytes that are not UTF-8 come through as U+FFFD and
 // would name another file than the one meant. Prints the failure and answers true for such a name.

@@ -4,6 +4,7 @@
 #include "app/command_output.h"
 #include "app/post_document_command.h"
 #include "app/report_command.h"
+#include "app/data_commands.h"
 #include "app/reset_password_command.h"
 #include "app/sticker_command.h"
 #include "app/window_placement.h"
@@ -218,7 +219,16 @@ QString CommandUsage()
                           "  larderon preview-document DATA_DIR NUMBER [--layout CLASS]\n"
                           "                                         show it in the preview window (needs a display)\n")
         + PdfStickersUsage() + QStringLiteral("\n") + ResetPasswordUsage() + QStringLiteral("\n") + PostDocumentUsage()
-        + QStringLiteral("\n") + ReportUsage();
+        + QStringLiteral("\n") + ReportUsage() + QStringLiteral("\n") + DataCommandsUsage();
+}
+
+bool IsCommandWithoutDrawing(const char *command)
+{
+    for (const char *name : {"reset-password", "post-document", "backup", "restore", "check", "compact", "repair"}) {
+        if (qstrcmp(command, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 int RunCommand(const QStringList &arguments)
@@ -243,6 +253,16 @@ int RunCommand(const QStringList &arguments)
         return PostDocumentCommand(rest);
     if (command == u"report")
         return ReportCommand(rest);
+    if (command == u"backup")
+        return BackupCommand(rest);
+    if (command == u"restore")
+        return RestoreCommand(rest);
+    if (command == u"check")
+        return CheckCommand(rest);
+    if (command == u"compact")
+        return CompactCommand(rest);
+    if (command == u"repair")
+        return RepairCommand(rest);
     if (command == u"--help" || command == u"-h") {
         QTextStream(stdout) << CommandUsage() << Qt::endl;
         return 0;

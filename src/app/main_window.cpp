@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "access/passwd_full.h"
+#include "admin/data_tools.h"
+#include "admin/ref_database.h"
 #include "app/about_window.h"
 #include "app/app_path.h"
 #include "app/window_placement.h"
@@ -55,6 +57,8 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
     registerStockWindow([] { return new Tstock; });
     registerReportWindows();
+    setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });
+    setHandler(QStringLiteral("mmdatatools"), [this] { showCentred(new Tdata_tools(m_workingFolder)); });
     SetRegisterStickerSheetOpener(OpenRegisterStickerSheet);
     SetWindowHost(this);
     SetMainMenu(this);
@@ -179,13 +183,7 @@ void TMAIN::buildMenu()
     setHandler(QStringLiteral("N19"), [this] { openShellPage(QStringLiteral("HB_Larderon30.html")); });
     setHandler(QStringLiteral("LAN1"), [this] { openShellPage(QStringLiteral("FAQ_Larderon30.html")); });
     setHandler(QStringLiteral("CannotReadTHAI1"), [this] { openShellPage(QStringLiteral("Thai_Langque/index.html")); });
-    setHandler(QStringLiteral("About1"), [this] {
-        auto *about = new TAboutMe;
-        showChild(about);
-        if (QWidget *frame = about->parentWidget())
-            frame->move(std::max(0, (m_mdi->width() - frame->width()) / 2),
-                        std::max(0, (m_mdi->height() - frame->height()) / 2));
-    });
+    setHandler(QStringLiteral("About1"), [this] { showCentred(new TAboutMe); });
     setHandler(QStringLiteral("mminstock"), [this] { openDocumentWindow(3); });
     setHandler(QStringLiteral("mmoutstock"), [this] { openDocumentWindow(1); });
     setHandler(QStringLiteral("mmorder"), [this] { openDocumentWindow(5); });
@@ -343,6 +341,14 @@ void TMAIN::showChild(QWidget *window)
         frame->setGeometry(FitRect(m_mdi->viewport()->rect(), frame->geometry()));
     window->show();
     frame->show();
+}
+
+void TMAIN::showCentred(QWidget *window)
+{
+    showChild(window);
+    if (QWidget *frame = window->parentWidget())
+        frame->move(std::max(0, (m_mdi->width() - frame->width()) / 2),
+                    std::max(0, (m_mdi->height() - frame->height()) / 2));
 }
 
 void TMAIN::closeEvent(QCloseEvent *event)

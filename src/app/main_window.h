@@ -61,6 +61,8 @@ private:
     static Qt::WindowFlags frameFlags(const QWidget *window);
     void openDocumentWindow(int documentMode);
     void openShellPage(const QString &relativePath);
+    // Shows a child window centred on the main window's client area.
+    void showCentred(QWidget *window);
 
     QString m_workingFolder;
     QMdiArea *m_mdi = nullptr;

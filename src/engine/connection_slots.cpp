@@ -119,15 +119,17 @@ bool ConnectionSlot::acquire(const QString &databasePath, int maxSlots, QString 
     return take(databasePath, maxSlots, error);
 }
 
-bool ConnectionSlot::acquireAll(const QString &databasePath, QString *error)
+bool ConnectionSlot::acquireAll(const QString &databasePath, QString *error, bool *inUse)
 {
-    return take(databasePath, 0, error);
+    return take(databasePath, 0, error, inUse);
 }
 
 // maxSlots 0: every byte of the file, whatever limit the others use.
-bool ConnectionSlot::take(const QString &databasePath, int maxSlots, QString *error)
+bool ConnectionSlot::take(const QString &databasePath, int maxSlots, QString *error, bool *inUse)
 {
     release();
+    if (inUse)
+        *inUse = false;
     const QString slotFile = slotFileName(databasePath);
     bool current = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -148,8 +150,11 @@ bool ConnectionSlot::take(const QString &databasePath, int maxSlots, QString *er
             return true;
         }
         ::close(fd);
-        if (current)
+        if (current) {
+            if (inUse)
+                *inUse = true;
             break; // the file is the right one and its slots are taken
+        }
     }
     if (error) {
         if (!current)

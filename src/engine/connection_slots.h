@@ -25,8 +25,9 @@ public:
 
     // Takes the first free slot of maxSlots; false with an error text when all are taken.
     bool acquire(const QString &databasePath, int maxSlots, QString *error);
-    // Takes every slot at once (for maintenance of the whole file); false when any is in use.
-    bool acquireAll(const QString &databasePath, QString *error);
+    // Takes every slot at once (for maintenance of the whole file); false when any is in use
+    // (*inUse then true, when asked for) or the slots file cannot be used.
+    bool acquireAll(const QString &databasePath, QString *error, bool *inUse = nullptr);
     void release();
     bool held() const { return m_fd >= 0; }
     // True while the held lock is in the file that the slots file's name still names.
@@ -37,7 +38,7 @@ public:
     static QString slotFileName(const QString &databasePath);
 
 private:
-    bool take(const QString &databasePath, int maxSlots, QString *error);
+    bool take(const QString &databasePath, int maxSlots, QString *error, bool *inUse = nullptr);
     int m_fd = -1;
     QString m_slotFile;
 };

@@ -1,6 +1,7 @@
 #include "engine/maintenance.h"
 
 #include "engine/data_store.h"
+#include "engine/server_backup.h"
 #include "engine/server_maintenance.h"
 
 #include "common/atomic_file.h"
@@ -10,6 +11,7 @@
 #include "engine/salvage.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
@@ -140,15 +142,25 @@ bool install(MaintainedFile &file, QString *error)
     return true;
 }
 
-QStringList integrityFindings(const QString &path)
+// The lines of a repair's report that say nothing was wrong.
+const QString kNoDamage = QStringLiteral("Integrity check: no damage found");
+const QString kIndexesRebuilt = QStringLiteral("Indexes rebuilt");
+const QString kFileRebuilt = QStringLiteral("File rebuilt");
+
+QStringList integrityFindings(const QString &path, bool *sound = nullptr)
 {
+    if (sound)
+        *sound = false;
     RawDatabase source(path, RawDatabase::Access::ReadOnly);
     QStringList check;
     QString failure = source.openError();
     if (!source.isOpen() || !source.column(QStringLiteral("PRAGMA integrity_check"), &check, &failure))
         return {QStringLiteral("Integrity check could not run: %1").arg(failure)};
-    if (check == QStringList{QStringLiteral("ok")})
-        return {QStringLiteral("Integrity check: no damage found")};
+    if (check == QStringList{QStringLiteral("ok")}) {
+        if (sound)
+            *sound = true;
+        return {kNoDamage};
+    }
     constexpr qsizetype kShown = 20;
     QStringList findings;
     for (const QString &line : check.mid(0, kShown))
@@ -156,6 +168,117 @@ QStringList integrityFindings(const QString &path)
     if (check.size() > kShown)
         findings.append(QStringLiteral("Integrity check: %1 more problems").arg(check.size() - kShown));
     return findings;
+}
+
+// Copies the bytes of from into the (empty) file to.
+bool copyBytes(const QString &from, const QString &to, QString *error)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(error, QStringLiteral("cannot write '%1': %2").arg(to, out.errorString()));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            return fail(error, QStringLiteral("cannot write '%1': %2").arg(to, out.errorString()));
+    }
+    if (in.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
+    if (!out.flush())
+        return fail(error, QStringLiteral("cannot write '%1': %2").arg(to, out.errorString()));
+    return true;
+}
+
+bool sameBytes(const QString &copy, const QString &original, QString *error)
+{
+    QFile a(copy), b(original);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return fail(error, QStringLiteral("the copy of '%1' does not read back").arg(original));
+    while (!a.atEnd()) {
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return fail(error, QStringLiteral("the copy of '%1' does not read back").arg(original));
+    }
+    return true;
+}
+
+// The companions of a database file that belong to its contents.
+const QStringList kJournalSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+
+// Keeps the file about to be replaced as before, with a journal it may have (which then belongs to
+// the copy): an older file of that name is first renamed after its modification time, so that no
+// earlier state is lost.
+bool keepReplacedFile(const QString &real, const QString &before, QString *error)
+{
+    const QFileInfo older(before);
+    if (older.exists() || older.isSymLink()) {
+        const QString stamp = older.lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = before + u'.' + stamp;
+        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = before + u'.' + stamp + u'-' + QString::number(n);
+        for (const QString &suffix : QStringList{QString()} + kJournalSuffixes) {
+            if (QFileInfo::exists(before + suffix) && !RenameWithoutReplacing(before + suffix, aside + suffix, error))
+                return false;
+        }
+    }
+    const auto write = [&real](const QString &temporary, QString *failure) { return copyBytes(real, temporary, failure); };
+    const auto verify = [&real](const QString &temporary, QString *failure) { return sameBytes(temporary, real, failure); };
+    if (!WriteFileWhole(before, write, verify, ExistingFile::Keep, error))
+        return false;
+    for (const QString &suffix : kJournalSuffixes) {
+        if (QFileInfo::exists(real + suffix) && !RenameWithoutReplacing(real + suffix, before + suffix, error))
+            return false;
+    }
+    return true;
+}
+
+bool restoreFile(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome,
+                 const MaintenanceOptions &options, QString *error)
+{
+    MaintainedFile file;
+    file.path = databasePath;
+    file.real = FileBehindLinks(databasePath);
+    file.work = MaintenanceWorkFile(databasePath);
+    const QString source = FileBehindLinks(backupFile);
+    QString failure;
+    const auto failed = [&](const QString &reason) {
+        removeWorkFile(file.work, nullptr);
+        return fail(error, QStringLiteral("Restore of '%1' from '%2' failed: %3; the file is left as it was")
+                               .arg(databasePath, backupFile, reason));
+    };
+    if (!QFileInfo(source).isFile())
+        return fail(error, QStringLiteral("Backup file '%1' does not exist").arg(backupFile));
+    if (source == file.real)
+        return failed(QStringLiteral("the backup is the database file itself"));
+    if (!CheckDatabaseFile(source, options.checkFile, &failure))
+        return failed(failure);
+    if (!file.allSlots.acquireAll(databasePath, &failure, &outcome->inUse))
+        return fail(error, failure);
+    if (!removeWorkFile(file.work, &failure))
+        return failed(failure);
+    // The file being replaced may be damaged or no database at all; a database is locked first so
+    // that not even a writer past the slots commits into it meanwhile.
+    const bool present = QFileInfo(file.real).isFile();
+    DatabaseFileHeader header;
+    if (present && ReadDatabaseFileHeader(file.real, &header, nullptr) && header.database
+        && !file.hold.take(file.real, &failure))
+        return failed(failure);
+    if (!readFacts(source, &file.facts, &failure))
+        return failed(failure);
+    {
+        RawDatabase backup(source, RawDatabase::Access::ReadOnly);
+        if (!backup.isOpen())
+            return failed(backup.openError());
+        if (!vacuumInto(backup, file.work, &failure))
+            return failed(failure);
+    }
+    const QString before = BeforeRestoreFile(databasePath);
+    if (!ProveCopy(file.work, source, file.facts, ProofLevel::Contents, {}, &failure)
+        || (present && !keepReplacedFile(file.real, before, &failure)) || !install(file, &failure))
+        return failed(failure);
+    if (present)
+        outcome->keptAs = before;
+    return true;
 }
 
 } // namespace
@@ -208,10 +331,10 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     findings += integrityFindings(file.real);
 
     if (quickCopy(file, true, &failure) && ProveCopy(file.work, file.real, file.facts, ProofLevel::Contents, {}, &failure)) {
-        findings.append(QStringLiteral("Indexes rebuilt"));
+        findings.append(kIndexesRebuilt);
         if (!install(file, &failure))
             return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
-        findings.append(QStringLiteral("File rebuilt"));
+        findings.append(kFileRebuilt);
         return finish(true, {});
     }
 
@@ -222,7 +345,7 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
         || !ProveCopy(file.work, file.real, file.facts, ProofLevel::Contents, salvage.damagedTables, &failure))
         return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
     findings += salvage.findings;
-    findings.append(QStringLiteral("Indexes rebuilt"));
+    findings.append(kIndexesRebuilt);
     if (salvage.lostRows > 0 && !(options.acceptLoss && options.acceptLoss(findings.join(QLatin1Char('\n')))))
         return finish(false, QStringLiteral("Repair of '%1' stopped: %2 rows could not be read; the file is left as it was")
                                  .arg(databasePath, QString::number(salvage.lostRows)));
@@ -254,5 +377,71 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
     };
     if (!WriteFileWhole(targetPath, write, verify, ExistingFile::Keep, &failure))
         return fail(error, QStringLiteral("Backup of '%1' failed: %2").arg(databasePath, failure));
+    return true;
+}
+
+bool RepairFoundNoProblems(const QString &report)
+{
+    for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
+        const bool serverStep = line.startsWith(QLatin1String("REINDEX TABLE ")) && line.endsWith(QLatin1String(": ok"));
+        if (!serverStep && line != kNoDamage && line != kIndexesRebuilt && line != kFileRebuilt)
+            return false;
+    }
+    return true;
+}
+
+bool BackupData(const QString &databasePath, const QString &targetPath, QString *error, const MaintenanceOptions &options)
+{
+    DataStore store;
+    if (!LocateDataStore(databasePath, &store, error))
+        return false;
+    if (store.kind == EngineKind::Server)
+        return BackupServerDatabase(store.server, targetPath, error);
+    return BackupDatabase(databasePath, targetPath, error, options);
+}
+
+bool BackupSuffix(const QString &databasePath, QString *suffix, QString *error)
+{
+    DataStore store;
+    if (!LocateDataStore(databasePath, &store, error))
+        return false;
+    *suffix = store.kind == EngineKind::Server ? QStringLiteral(".pgdump") : QStringLiteral(".abs");
+    return true;
+}
+
+QString BeforeRestoreFile(const QString &databasePath)
+{
+    return FileBehindLinks(databasePath) + QStringLiteral(".before-restore");
+}
+
+bool RestoreData(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error,
+                 const MaintenanceOptions &options)
+{
+    *outcome = {};
+    DataStore store;
+    if (!LocateDataStore(databasePath, &store, error))
+        return false;
+    if (store.kind == EngineKind::Server)
+        return RestoreServerDatabase(databasePath, store.server, backupFile,
+                                     {options.checkServerBackup, options.saveServerData}, outcome, error);
+    return restoreFile(databasePath, backupFile, outcome, options, error);
+}
+
+bool CheckData(const QString &databasePath, int maxConnections, QStringList *findings, bool *sound, QString *error,
+               const MaintenanceOptions &options)
+{
+    findings->clear();
+    *sound = false;
+    DataStore store;
+    if (!LocateDataStore(databasePath, &store, error))
+        return false;
+    if (store.kind == EngineKind::Server)
+        return CheckServerDatabase(databasePath, store.server, maxConnections, findings, sound, error);
+    const QString real = FileBehindLinks(databasePath);
+    ConnectionSlot slot;
+    if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error)
+        || !slot.acquire(databasePath, maxConnections, error))
+        return false;
+    *findings = integrityFindings(real, sound);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/database_file.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,18 @@ struct MaintenanceOptions
     // Repair only: asked, with the repair text, before a copy that lacks rows which could not be
     // read from a damaged file replaces it. Without it such a copy is never put in place.
     std::function<bool(const QString &report)> acceptLoss = {};
+    // Restore on a server only: run on the backup before anything is held or replaced (the data
+    // layer checks its data version; on the file checkFile does that from the header).
+    std::function<bool(const QString &backupFile, QString *error)> checkServerBackup = {};
+    // Restore on a server only, and required there: writes a backup of the data about to be
+    // replaced, while nothing else is connected, and says where it is.
+    std::function<bool(QString *savedAs, QString *error)> saveServerData = {};
+};
+
+struct RestoreOutcome
+{
+    QString keptAs;     // where the replaced data is kept (empty when there was none)
+    bool inUse = false; // refused because another window or another computer is connected
 };
 
 // Rebuilds the file without free space.
@@ -46,3 +59,35 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
 
 // "<file>.tmp" beside the file databasePath leads to: the work file of compaction and repair.
 QString MaintenanceWorkFile(const QString &databasePath);
+
+// True when a successful repair's report found nothing wrong (no damage, nothing saved row by row).
+bool RepairFoundNoProblems(const QString &report);
+
+// The same for the data of a folder on either engine: BackupDatabase on the file, pg_dump on a
+// server (server_backup.h). targetPath must not exist and is written whole, checked, or not at all.
+bool BackupData(const QString &databasePath, const QString &targetPath, QString *error,
+                const MaintenanceOptions &options = {});
+
+// How the names of the backups of a folder's data end: ".abs" for copies of the file, ".pgdump"
+// for the server's archives.
+bool BackupSuffix(const QString &databasePath, QString *suffix, QString *error);
+
+// Gives the folder's data back the contents of backupFile, in one step, only while nothing else is
+// connected (every connection slot and, on the file, its write lock are held throughout). On the
+// file the backup is copied to the work file, proven to hold every row, key and counter of the
+// backup, the replaced file is kept as BeforeRestoreFile() (an older one of that name is first
+// renamed after its date), and the copy takes the file's place with one rename; a missing data.abs
+// is restored too. On a server options.saveServerData keeps the data first (server_backup.h).
+// Whatever fails, the data is left as it was.
+bool RestoreData(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error,
+                 const MaintenanceOptions &options = {});
+
+// "<file>.before-restore" beside the file databasePath leads to.
+QString BeforeRestoreFile(const QString &databasePath);
+
+// Checks the folder's data without changing it, through one connection of maxConnections: on the
+// file the engine's integrity check, on a server every row of every table read through and every
+// index valid (and checked by the amcheck extension where the database has it). findings get one
+// line per step; *sound says whether nothing was found wrong. False when the check cannot run.
+bool CheckData(const QString &databasePath, int maxConnections, QStringList *findings, bool *sound, QString *error,
+               const MaintenanceOptions &options = {});

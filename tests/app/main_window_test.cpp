@@ -358,3 +358,28 @@ TEST(MainWindowDocumentMenu, TheThreeItemsOpenTheStockDocumentWindowOfTheirKind)
     }
     EXPECT_EQ(dialogs.shown(), QStringList());
 }
+
+TEST_F(MainWindowFixture, DatabaseToolsBeforeLoginAndTheDataFolderByRight)
+{
+    TMAIN main(dir.path());
+    main.resize(1000, 700);
+    main.show();
+    EXPECT_TRUE(Choosable(main.item(QStringLiteral("mmdatatools"))));
+    EXPECT_FALSE(Choosable(main.item(QStringLiteral("mmdatabase"))));
+    main.item(QStringLiteral("mmdatatools"))->trigger();
+    main.setItemAllowed(QStringLiteral("mmdatabase"), true); // as level 1's rights do
+    main.item(QStringLiteral("mmdatabase"))->trigger();
+    const QList<QMdiSubWindow *> frames = main.mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames.at(0)->widget()->objectName(), QStringLiteral("Tdata_tools"));
+    EXPECT_EQ(frames.at(1)->widget()->objectName(), QStringLiteral("TRef_Database"));
+    // Centred on the client area; the data-folder window has only a close box.
+    for (QMdiSubWindow *frame : frames) {
+        const QPoint centre = frame->geometry().center();
+        EXPECT_LE(std::abs(centre.x() - main.mdiArea()->width() / 2), 2) << frame->widget()->objectName().toStdString();
+        EXPECT_LE(std::abs(centre.y() - main.mdiArea()->height() / 2), 2) << frame->widget()->objectName().toStdString();
+    }
+    const Qt::WindowFlags flags = frames.at(1)->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint) || flags.testFlag(Qt::WindowMaximizeButtonHint));
+}

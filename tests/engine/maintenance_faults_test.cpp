@@ -48,10 +48,11 @@ QStringList leftovers(const QString &folder)
 class MaintenanceFaults : public EngineFixture
 {
 protected:
+    // target: the backup to write, or the one to restore.
     QStringList arguments(const QString &operation, const QString &target) const
     {
         QStringList args = {operation, path};
-        if (operation == u"backup")
+        if (operation == u"backup" || operation == u"restore")
             args.append(target);
         return args;
     }
@@ -67,14 +68,15 @@ TEST_F(MaintenanceFaults, FullDiskFailsTheOperationAndKeepsEveryRow)
     makeDatabase(3000, 60);
     const qint64 limit = QFileInfo(path).size() * 6 / 10;
     const QString target = dir.filePath(QStringLiteral("backup.abs"));
-    for (const QString operation : {"repair", "compact", "backup"}) {
+    // The restore puts back the backup written just before it.
+    for (const QString operation : {"repair", "compact", "backup", "restore"}) {
         SCOPED_TRACE(operation.toStdString());
         const QByteArray original = fileBytes();
         const ProcessResult result = RunProcess(kTool, arguments(operation, target), limit);
         EXPECT_EQ(result.exitCode, 1) << result.out.toStdString() << result.err.toStdString();
         EXPECT_TRUE(result.out.contains(QStringLiteral("failed: "))) << result.out.toStdString();
         EXPECT_EQ(fileBytes(), original);
-        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo::exists(target), operation == u"restore");
         EXPECT_EQ(leftovers(dir.path()), QStringList());
         // With room on the disk the same operation, to the same name, succeeds.
         const ProcessResult again = RunProcess(kTool, arguments(operation, target));
@@ -119,8 +121,8 @@ TEST_F(MaintenanceFaults, RemovedSlotsFileLetsNoCommitGetLost)
     }
 }
 
-// kill -9 at random moments of compaction, repair and backup: data.abs keeps every row each time,
-// and a backup is either absent or whole. LARDERON_KILL_RUNS sets the number of runs
+// kill -9 at random moments of compaction, repair, backup and restore (of a backup of the same
+// rows): data.abs keeps every row each time, and a backup is either absent or whole. LARDERON_KILL_RUNS sets the number of runs
 // (scripts/test --long runs 100).
 TEST_F(MaintenanceFaults, KillNineNeverLosesARow)
 {
@@ -133,12 +135,14 @@ TEST_F(MaintenanceFaults, KillNineNeverLosesARow)
     const Contents expected = contentsOf(path, &problem);
     ASSERT_EQ(expected.rows, 20000) << problem.toStdString();
 
-    const QStringList operations = {QStringLiteral("compact"), QStringLiteral("repair"), QStringLiteral("backup")};
+    const QStringList operations = {QStringLiteral("compact"), QStringLiteral("repair"), QStringLiteral("backup"),
+                                    QStringLiteral("restore")};
+    const QString calibrated = dir.filePath(QStringLiteral("calibrate.abs")); // the backup the restores put back
     QList<qint64> duration; // milliseconds of a run that is not killed
     for (const QString &operation : operations) {
         QElapsedTimer timer;
         timer.start();
-        const ProcessResult result = RunProcess(kTool, arguments(operation, dir.filePath(QStringLiteral("calibrate.abs"))));
+        const ProcessResult result = RunProcess(kTool, arguments(operation, calibrated));
         ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
         duration.append(std::max<qint64>(timer.elapsed(), 20));
     }
@@ -149,7 +153,7 @@ TEST_F(MaintenanceFaults, KillNineNeverLosesARow)
     int killed = 0;
     for (int run = 0; run < runs; ++run) {
         const int which = run % operations.size();
-        const QString target = dir.filePath(QStringLiteral("backup-%1.abs").arg(run));
+        const QString target = operations[which] == u"restore" ? calibrated : dir.filePath(QStringLiteral("backup-%1.abs").arg(run));
         const int delay = random.bounded(int(duration[which] * 12 / 10) + 1);
         SCOPED_TRACE(QStringLiteral("run %1: %2 killed after %3 ms (seed %4)")
                          .arg(run).arg(operations[which]).arg(delay).arg(seed).toStdString());

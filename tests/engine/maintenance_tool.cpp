@@ -3,6 +3,7 @@
 //   engine_maintenance_tool compact FILE
 //   engine_maintenance_tool repair FILE
 //   engine_maintenance_tool backup FILE TARGET
+//   engine_maintenance_tool restore FILE BACKUP
 // Prints the repair text, then "ok" or "failed: <reason>"; exits 0 on success, 1 on failure.
 #include "engine/maintenance.h"
 
@@ -25,6 +26,10 @@ int main(int argc, char **argv)
         ok = RepairDatabase(args.at(1), &report, &error);
     else if (operation == u"backup" && args.size() == 3)
         ok = BackupDatabase(args.at(1), args.at(2), &error);
+    else if (operation == u"restore" && args.size() == 3) {
+        RestoreOutcome outcome;
+        ok = RestoreData(args.at(1), args.at(2), &outcome, &error);
+    }
     else
         return 2;
     if (!report.isEmpty())

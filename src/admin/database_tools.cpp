@@ -1,0 +1,78 @@
+#include "admin/database_tools.h"
+
+#include "db/data_connection.h"
+#include "db/data_version.h"
+#include "db/schema.h"
+#include "engine/maintenance.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+ConnectionSettings ToolsConnectionSettings(const QString &databasePath)
+{
+    return {databasePath, kToolsConnectionLimit, true, DataFileCheck()};
+}
+
+std::unique_ptr<Connection> OpenToolsConnection(const QString &databasePath, QString *error)
+{
+    return OpenDataConnection(ToolsConnectionSettings(databasePath), error);
+}
+
+bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRow)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral(" Select of_name from orvexsys "))) {
+        *error = query.lastError().text();
+        return false;
+    }
+    const bool found = query.next();
+    *name = found ? query.value(0).toString() : QString();
+    if (hasRow)
+        *hasRow = found;
+    return true;
+}
+
+bool CompactData(const QString &databasePath, QString *error)
+{
+    return CompactDatabase(databasePath, error, {DataFileCheck()});
+}
+
+bool RepairData(const QString &databasePath, QString *report, QString *error,
+                const std::function<bool(const QString &)> &acceptLoss)
+{
+    return RepairDatabase(databasePath, report, error, {DataFileCheck(), acceptLoss});
+}
+
+bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QString *error)
+{
+    *result = {};
+    bool intact = false;
+    if (!CheckData(databasePath, kToolsConnectionLimit, &result->findings, &intact, error, {DataFileCheck()}))
+        return false;
+    // The version through a connection that upgrades nothing.
+    const std::unique_ptr<Connection> connection = Connection::open(ToolsConnectionSettings(databasePath), error);
+    if (!connection || !ReadDataVersion(connection->database(), &result->version, error))
+        return false;
+    QString refusal;
+    const bool known = AcceptDataVersion(result->version, databasePath, &refusal);
+    QString line = QStringLiteral("Data version %1 (this program writes %2)").arg(result->version).arg(kSchemaVersion);
+    if (!known)
+        line += QStringLiteral(": ") + refusal;
+    else if (result->version < kSchemaVersion)
+        line += QStringLiteral(", upgraded when the program next opens it");
+    result->findings.append(line);
+    result->sound = intact && known;
+    return true;
+}
+
+QString FinishedText()
+{
+    return QStringLiteral("เสร็จแล้ว ...");
+}
+
+QString RepairLossQuestion(const QString &findings)
+{
+    return QStringLiteral("ซ่อมฐานข้อมูลได้ แต่มีบางรายการที่อ่านไม่ได้ ซึ่งจะไม่มีในฐานข้อมูลที่ซ่อมแล้ว\n\n%1\n\n"
+                          "ต้องการใช้ฐานข้อมูลที่ซ่อมแล้วแทนของเดิมหรือไม่")
+        .arg(findings);
+}

@@ -1,0 +1,109 @@
+#include "admin_fixture.h"
+
+#include "db/schema.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+AdminFixture::AdminFixture()
+    : folder(true)
+{
+}
+
+void AdminFixture::SetUp()
+{
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    ASSERT_TRUE(m_working.isValid());
+    writeAppPath(folder.folder());
+    folder.use();
+}
+
+void AdminFixture::writeAppPath(const QString &text) const
+{
+    QFile file(m_working.filePath(QStringLiteral("app_path.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString AdminFixture::appPathText() const
+{
+    QFile file(m_working.filePath(QStringLiteral("app_path.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+std::unique_ptr<Connection> AdminFixture::connect() const
+{
+    QString error;
+    auto connection = OpenDataConnection({folder.databasePath(), 5, true, {}}, &error);
+    EXPECT_TRUE(connection) << error.toStdString();
+    return connection;
+}
+
+void AdminFixture::exec(const QString &sql, const QVariantMap &values) const
+{
+    // Not a window's connection: it neither checks nor upgrades the data version.
+    QString error;
+    const auto connection = Connection::open({folder.databasePath(), 5, true}, &error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlQuery query(connection->database());
+    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(u':' + it.key(), it.value());
+    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString() << " " << sql.toStdString();
+}
+
+int AdminFixture::count(const QString &table) const
+{
+    const auto connection = connect();
+    if (!connection)
+        return -1;
+    QSqlQuery query(connection->database());
+    EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table)) && query.next());
+    return query.value(0).toInt();
+}
+
+QStringList DataRows(QSqlDatabase db)
+{
+    QStringList rows;
+    for (const TableDef &table : SchemaTables()) {
+        QStringList columns;
+        for (const ColumnDef &column : table.columns)
+            columns.append(column.name);
+        const QString order = table.key.isEmpty() ? QStringLiteral("AUTO") : table.key;
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                   .arg(columns.join(QStringLiteral(", ")), table.name, order)))
+            << query.lastError().text().toStdString();
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < columns.size(); ++i)
+                values.append(query.value(i).toString());
+            rows.append(table.name + u':' + values.join(u'|'));
+        }
+    }
+    return rows;
+}
+
+void DamageIndex(const QString &databasePath, const QString &index)
+{
+    int pageSize = 0, root = 0;
+    {
+        QString error;
+        auto connection = Connection::open({databasePath, 5, true}, &error);
+        ASSERT_TRUE(connection) << error.toStdString();
+        QSqlQuery query(connection->database());
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
+        pageSize = query.value(0).toInt();
+        query.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :name"));
+        query.bindValue(QStringLiteral(":name"), index);
+        ASSERT_TRUE(query.exec() && query.next());
+        root = query.value(0).toInt();
+    }
+    ASSERT_GT(root, 1);
+    QFile file(databasePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize + 8));
+    file.write(QByteArray(pageSize - 8, '\x5A'));
+}
