@@ -3,12 +3,14 @@
 //   larderon-bench generate-data DIR [--products N] [--documents N] [--lines N] [--years N]
 //                  [--seed N] [--server "host=... dbname=... user=..."]
 //   larderon-bench run DIR [--repeat N]
+//   larderon-bench window-timing DIR   (one start-up and login, run by "run" in a process of its own)
 #include "data_generator.h"
 #include "measurements.h"
+#include "window_timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 
 namespace {
@@ -83,9 +85,11 @@ int Run(QStringList arguments)
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return Usage();
@@ -94,5 +98,7 @@ int main(int argc, char **argv)
         return GenerateData(arguments);
     if (command == u"run")
         return Run(arguments);
+    if (command == u"window-timing" && arguments.size() == 1)
+        return RunWindowTiming(arguments.first(), sinceStart);
     return Usage();
 }

@@ -3,6 +3,11 @@
 
 #include "measurements.h"
 
+#include "bare_query.h"
+#include "bench_table.h"
+#include "report_measurements.h"
+#include "window_timing.h"
+
 #include "common/shared_state.h"
 #include "db/data_connection.h"
 #include "db/row_insert.h"
@@ -14,6 +19,7 @@
 #include "printing/document_layout.h"
 #include "report/report_output.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDriver>
@@ -25,99 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The median of repeat runs of work, in milliseconds; work answers false on failure.
-double MedianMs(int repeat, const std::function<bool()> &work, bool *ok)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!work()) {
-            *ok = false;
-            return 0;
-        }
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// The engine's own lower bound of a product's posted sums: the two sum() statements over the
-// covering index, prepared once, run straight through the engine's client library.
-class PostedSumBound
-{
-public:
-    virtual ~PostedSumBound() = default;
-    virtual bool run(const QString &productCode) = 0;
-};
-
-class SqliteSumBound : public PostedSumBound
-{
-public:
-    explicit SqliteSumBound(sqlite3 *db)
-    {
-        for (const auto &[index, sql] : {std::pair{0, "SELECT coalesce(sum(PRO_QTY), 0) FROM order1 WHERE PRO_NO = ?1 AND STK_POST = 2"},
-                                         std::pair{1, "SELECT coalesce(sum(PRO_QTY), 0) FROM invoice1 WHERE PRO_NO = ?1 AND STK_POST = 1"}})
-            sqlite3_prepare_v2(db, sql, -1, &m_statements[index], nullptr);
-    }
-    ~SqliteSumBound() override
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-    }
-    bool run(const QString &productCode) override
-    {
-        const QByteArray code = productCode.toUtf8();
-        for (sqlite3_stmt *s : m_statements) {
-            if (!s)
-                return false;
-            sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            const bool ok = sqlite3_step(s) == SQLITE_ROW;
-            sqlite3_reset(s);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    sqlite3_stmt *m_statements[2] = {};
-};
-
-class PgSumBound : public PostedSumBound
-{
-public:
-    explicit PgSumBound(PGconn *connection) : m_connection(connection)
-    {
-        PQclear(PQprepare(m_connection, "bound_in", "SELECT coalesce(sum(PRO_QTY), 0) FROM order1 WHERE PRO_NO = $1 AND STK_POST = 2", 1, nullptr));
-        PQclear(PQprepare(m_connection, "bound_out", "SELECT coalesce(sum(PRO_QTY), 0) FROM invoice1 WHERE PRO_NO = $1 AND STK_POST = 1", 1, nullptr));
-    }
-    bool run(const QString &productCode) override
-    {
-        const QByteArray code = productCode.toUtf8();
-        const char *values[] = {code.constData()};
-        for (const char *name : {"bound_in", "bound_out"}) {
-            PGresult *result = PQexecPrepared(m_connection, name, 1, values, nullptr, nullptr, 0);
-            const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
-            PQclear(result);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    PGconn *m_connection;
-};
-
-std::unique_ptr<PostedSumBound> MakeSumBound(const Connection &connection)
-{
-    const QVariant handle = connection.database().driver()->handle();
-    if (connection.engine() == EngineKind::File)
-        return std::make_unique<SqliteSumBound>(*static_cast<sqlite3 *const *>(handle.data()));
-    return std::make_unique<PgSumBound>(*static_cast<PGconn *const *>(handle.data()));
-}
 
 // The typical product (the median count of lines) and the busiest one.
 bool PickProducts(QSqlDatabase db, QString *typical, QString *busiest, QString *error)
@@ -279,28 +192,6 @@ ReportDocument WithoutTexts(const ReportDocument &document)
     return bare;
 }
 
-struct Row
-{
-    QString operation;
-    double median = 0;
-    double bound = -1; // < 0: no bound
-    QString target;
-};
-
-void PrintTable(QTextStream &out, const QList<Row> &rows)
-{
-    out << QStringLiteral("%1 %2 %3 %4  %5").arg(QStringLiteral("operation"), -58).arg(QStringLiteral("median"), 11)
-               .arg(QStringLiteral("bound"), 11).arg(QStringLiteral("ratio"), 7).arg(QStringLiteral("target"))
-        << Qt::endl;
-    for (const Row &row : rows) {
-        const auto ms = [](double v) { return v < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v, 0, 'f', v < 1 ? 3 : 1); };
-        const QString ratio = row.bound > 0 ? QStringLiteral("%1x").arg(row.median / row.bound, 0, 'f', 2) : QStringLiteral("-");
-        out << QStringLiteral("%1 %2 %3 %4  %5").arg(row.operation, -58).arg(ms(row.median), 11).arg(ms(row.bound), 11)
-                   .arg(ratio, 7).arg(row.target)
-            << Qt::endl;
-    }
-}
-
 } // namespace
 
 bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *error)
@@ -319,12 +210,14 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     QString typical, busiest;
     if (!PickProducts(db, &typical, &busiest, error))
         return false;
-    QList<Row> rows;
+    QList<BenchRow> rows;
     bool ok = true;
 
     {
         StockBalanceQuery balance(db);
-        const std::unique_ptr<PostedSumBound> bound = MakeSumBound(*connection);
+        const std::unique_ptr<BareQuery> bound = BareQuery::prepare(
+            *connection, {QStringLiteral("SELECT coalesce(sum(PRO_QTY), 0) FROM order1 WHERE PRO_NO = ?1 AND STK_POST = 2"),
+                          QStringLiteral("SELECT coalesce(sum(PRO_QTY), 0) FROM invoice1 WHERE PRO_NO = ?1 AND STK_POST = 1")});
         for (const auto &[name, code] : {std::pair{QStringLiteral("typical"), typical}, std::pair{QStringLiteral("busiest"), busiest}}) {
             // Many calls per sample: one balance takes microseconds.
             const int calls = name == u"typical" ? 200 : 20;
@@ -338,7 +231,7 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
             }, &ok) / calls;
             const double bare = MedianMs(repeat, [&] {
                 for (int i = 0; i < calls; ++i) {
-                    if (!bound->run(code))
+                    if (!bound->run({code}))
                         return false;
                 }
                 return true;
@@ -399,6 +292,22 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
         }
     }
 
+    if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
+        return false;
+
+    {
+        QList<WindowTimes> times;
+        if (!MeasureWindowTimes(QCoreApplication::applicationFilePath(), folder, repeat, &times, error))
+            return false;
+        QList<double> startup, login;
+        for (const WindowTimes &t : times) {
+            startup.append(t.startupMs);
+            login.append(t.loginMs);
+        }
+        rows.append({QStringLiteral("start-up to the main window (own process)"), Median(startup), -1, QStringLiteral("<= 300 ms")});
+        rows.append({QStringLiteral("login to the enabled menu"), Median(login), -1, QStringLiteral("<= 300 ms")});
+    }
+
     // A document of about 100 Letter pages to PDF, beside the same pages without their texts.
     if (!EnsureBenchDocument(db, 1900, error))
         return false;
@@ -433,6 +342,6 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     }
     out << "Data folder " << folder << " (" << (connection->engine() == EngineKind::File ? "file" : "server") << "), median of "
         << repeat << " runs" << Qt::endl;
-    PrintTable(out, rows);
+    PrintBenchTable(out, rows);
     return true;
 }
