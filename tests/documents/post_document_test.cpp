@@ -166,15 +166,19 @@ TEST_F(PostDocumentTest, Usage)
     EXPECT_EQ(process.exitCode(), 1);
 }
 
-// Four tills post 100 goods-out documents each at the same moment into one data folder, every
-// line taking stock from the same three products, far more than they hold.
+// Four tills post 100 goods-out documents each (LARDERON_TILL_DOCUMENTS; scripts/test --long: 500)
+// at the same moment into one data folder, every line taking stock from the same three products,
+// far more than they hold.
 TEST_F(PostDocumentTest, FourProcessesAtOnce)
 {
     constexpr int kProcesses = 4;
-    constexpr int kDocumentsEach = 100;
+    const int kDocumentsEach =
+        qEnvironmentVariableIsSet("LARDERON_TILL_DOCUMENTS") ? qEnvironmentVariableIntValue("LARDERON_TILL_DOCUMENTS") : 100;
+    // The stock covers about three in eight of what is asked for, so tills are refused throughout.
+    const double opening = 1.5 * kDocumentsEach;
     const QStringList products = {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")};
     for (const QString &product : products)
-        addProduct(product, 150);
+        addProduct(product, opening);
 
     struct Sent
     {
@@ -254,7 +258,7 @@ TEST_F(PostDocumentTest, FourProcessesAtOnce)
                                     "from invoice1 where invoice1.inv_no = invoice.inv_no)")).toInt(), 0);
     for (const QString &product : products) {
         EXPECT_GE(balance(product), 0.0) << product.toStdString();
-        EXPECT_EQ(balance(product), 150 - issued.value(product)) << product.toStdString();
+        EXPECT_EQ(balance(product), opening - issued.value(product)) << product.toStdString();
     }
 }
 
