@@ -8,7 +8,6 @@
 #include "ui/fake_dialogs.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -332,20 +331,17 @@ TEST(MainWindowDataMenus, EachItemOpensItsWindowOnItsOwnConnection)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(Shared().ProjectReportMode, QStringLiteral("2"));
-    // The register listings open no window: their preview shows at once.
+    // The register listings open no window of their own: their preview shows at once.
     for (const auto &[item, title] : {std::pair{"N8", "รายงานทะเบียนผู้นำเข้า"}, std::pair{"N7", "รายงานทะเบียนผู้เบิก"},
                                       std::pair{"N3", "รายงานพนักงาน"}}) {
-        const int windows = int(main.mdiArea()->subWindowList().size());
         main.item(QString::fromLatin1(item))->trigger();
-        EXPECT_EQ(main.mdiArea()->subWindowList().size(), windows) << item;
-        QList<ReportPreview *> previews;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *preview = qobject_cast<ReportPreview *>(widget))
-                previews.append(preview);
-        }
-        ASSERT_EQ(previews.size(), 1) << item;
-        EXPECT_EQ(previews.first()->document().pages.first().find(QStringLiteral("title"))->text, QString::fromUtf8(title));
-        qDeleteAll(previews);
+        ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1) << item;
+        QMdiSubWindow *frame = main.mdiArea()->subWindowList().first();
+        auto *preview = qobject_cast<ReportPreview *>(frame->widget());
+        ASSERT_TRUE(preview) << item;
+        EXPECT_EQ(preview->document().pages.first().find(QStringLiteral("title"))->text, QString::fromUtf8(title));
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(dialogs.shown(), QStringList());
 }
