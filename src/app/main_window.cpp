@@ -16,7 +16,13 @@
 #include "registers/register_sticker_sheet.h"
 #include "reports/best_buy.h"
 #include "reports/expiry_window.h"
+#include "reports/find_product_code.h"
+#include "reports/r_project.h"
+#include "reports/ravg_in_out.h"
+#include "reports/register_listing_reports.h"
 #include "reports/reorder_window.h"
+#include "reports/rep_history_na.h"
+#include "reports/rep_product.h"
 #include "reports/stock_card.h"
 #include "stickers/print_barcode.h"
 #include "stickers/sticker_sheet.h"
@@ -215,6 +221,18 @@ void TMAIN::registerReportWindows()
     registerWindow(QStringLiteral("N26"), [] { return new TPoint; });
     registerWindow(QStringLiteral("N29"), [] { return new TExpire; });
     registerWindow(QStringLiteral("mmscotkcard"), [] { return new TStock_Card; });
+    registerWindow(QStringLiteral("mmanalysis_all"), [] { return new TRavg_in_out; });
+    registerWindow(QStringLiteral("mmanalysis"), [] { return new Trep_product; });
+    registerWindow(QStringLiteral("mmhistory"), [] { return new Trep_history_na; });
+    registerWindow(QStringLiteral("N25"), [] {
+        Shared().ProjectReportMode = QStringLiteral("2");
+        return new TrProject;
+    });
+    registerWindow(QStringLiteral("N30"), [] { return new Tfind_product_code; });
+    // The register listings have no window: their preview opens at once.
+    setHandler(QStringLiteral("N8"), [this] { Trep_supply().show(this); });
+    setHandler(QStringLiteral("N7"), [this] { Trep_customer().show(this); });
+    setHandler(QStringLiteral("N3"), [this] { TrepSale().show(this); });
 }
 
 void TMAIN::setHandler(const QString &itemName, std::function<void()> handler)

@@ -8,7 +8,12 @@
 #include "engine/statistics.h"
 #include "report/report_layout.h"
 #include "report/report_output.h"
+#include "reports/analysis_layouts.h"
 #include "reports/listing_layouts.h"
+#include "reports/movement_analysis.h"
+#include "reports/project_requisitions.h"
+#include "reports/register_listing_layouts.h"
+#include "reports/register_listings.h"
 #include "reports/movement_listing.h"
 #include "reports/product_list_layouts.h"
 #include "reports/product_lists.h"
@@ -70,6 +75,14 @@ const QList<ReportKind> &ReportKinds()
         {"goods-out", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
         {"reorder", {"sort"}, {Output::Pdf, Output::Json}},
         {"expiry", {"date", "sort"}, {Output::Pdf, Output::Json}},
+        {"summary-analysis", {"sort"}, {Output::Pdf, Output::Json}},
+        {"item-analysis", {"kind", "product", "sort"}, {Output::Pdf, Output::Json}},
+        {"party-history", {"kind", "party", "sort"}, {Output::Pdf, Output::Json}},
+        {"project-requisitions", {"project", "from", "to"}, {Output::Pdf, Output::Json}},
+        {"product-list", {"search-by", "text", "sort"}, {Output::Pdf, Output::Csv, Output::Json}},
+        {"suppliers", {}, {Output::Pdf, Output::Json}},
+        {"requisitioners", {}, {Output::Pdf, Output::Json}},
+        {"employees", {}, {Output::Pdf, Output::Json}},
     };
     return kinds;
 }
@@ -88,7 +101,8 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
 {
     QStringList positional;
     int outputs = 0;
-    const QStringList valueOptions = {"from", "to", "product", "group", "sort", "date", "layout"};
+    const QStringList valueOptions = {"from",  "to",   "product", "group",     "sort", "date",
+                                      "layout", "kind", "party",   "project", "search-by", "text"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (!a.startsWith(QLatin1String("--"))) {
@@ -122,8 +136,12 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
     args->name = positional.at(0);
     args->dataFolder = positional.at(1);
     const ReportKind *kind = KindNamed(args->name);
-    if (!kind)
-        return QStringLiteral("unknown report '%1' (one of stock-card, goods-in, goods-out, reorder, expiry)").arg(args->name);
+    if (!kind) {
+        QStringList names;
+        for (const ReportKind &k : ReportKinds())
+            names.append(QLatin1String(k.name));
+        return QStringLiteral("unknown report '%1' (one of %2)").arg(args->name, names.join(QStringLiteral(", ")));
+    }
     if (outputs != 1)
         return QStringLiteral("give one of --pdf OUT.pdf, --csv OUT.csv and --json");
     if (!kind->outputs.contains(args->output))
@@ -298,6 +316,153 @@ int expiry(QSqlDatabase db, const ReportArguments &args)
     return writePdf(ExpiryReport(rows), args);
 }
 
+int summaryAnalysis(QSqlDatabase db, const ReportArguments &args)
+{
+    const auto sort = Choice(args, "sort", {"name", "code"});
+    if (!sort)
+        return badUsage(QStringLiteral("--sort takes name or code"));
+    QList<QVariantMap> rows;
+    QVariantMap settings;
+    QString error;
+    if (!ReadSummaryAnalysis(db, *sort == 1 ? SummarySort::Code : SummarySort::Name, &rows, &error)
+        || !ReadSettingsRow(db, &settings, &error))
+        return storeFailure(error);
+    if (args.output == Output::Json)
+        return printJson({}, args, rows);
+    if (rows.isEmpty())
+        return noData();
+    return writePdf(SummaryAnalysisReport(rows, RowText(settings, "OF_NAME")), args);
+}
+
+// The per-item analysis and the party history: --kind in|out, the one product or party (all
+// without it) and the sort.
+int lineHistory(QSqlDatabase db, const ReportArguments &args)
+{
+    const bool byParty = args.name == u"party-history";
+    const auto kind = Choice(args, "kind", {"in", "out"});
+    const auto sort = Choice(args, "sort", {"date", "number", "quantity", "name"});
+    if (!kind || !sort)
+        return badUsage(!kind ? QStringLiteral("--kind takes in or out")
+                              : QStringLiteral("--sort takes date, number, quantity or name"));
+    LineHistoryRequest request;
+    request.direction = *kind == 1 ? Direction::GoodsOut : Direction::GoodsIn;
+    request.byParty = byParty;
+    const char *one = byParty ? "party" : "product";
+    if (args.values.contains(QLatin1String(one)))
+        request.only = args.value(one);
+    request.sort = HistorySort(*sort);
+    QList<QVariantMap> rows;
+    QString error;
+    if (!RunLineHistory(db, request, &rows, &error))
+        return storeFailure(error);
+    const double total = QuantityTotal(rows);
+    if (args.output == Output::Json)
+        return printJson({{QStringLiteral("total"), total}}, args, rows);
+    if (rows.isEmpty())
+        return fail(NothingFoundMessage(), QStringLiteral("nothing found"));
+    const bool in = request.direction == Direction::GoodsIn;
+    LineHistoryPrint print{QStringLiteral("รายงาน "), QStringLiteral("รหัสสินค้า"), QStringLiteral("PRO_NO"), rows, total,
+                           bool(request.only)};
+    if (byParty) {
+        print.title = in ? QStringLiteral("ประวัติการนำเข้า ") : QStringLiteral("ประวัติการจำหน่าย ");
+        print.firstHeading = in ? QStringLiteral("ชื่อผู้นำเข้า") : QStringLiteral("ชื่อผู้เบิก");
+        print.firstColumn = QStringLiteral("CUST_NAME");
+    }
+    return writePdf(LineHistoryReport(print), args);
+}
+
+int projectRequisitions(QSqlDatabase db, const ReportArguments &args)
+{
+    const QString name = args.value("project");
+    const QString from = args.value("from", today());
+    const QString to = args.value("to", today());
+    QString number;
+    QList<QVariantMap> rows;
+    QString error;
+    if ((!name.isEmpty() && !ProjectNumberOfName(db, name, &number, &error))
+        || !RunProjectRequisitions(db, number, from, to, &rows, &error))
+        return storeFailure(error);
+    if (args.output == Output::Json) {
+        return printJson({{QStringLiteral("project"), number},
+                          {QStringLiteral("from"), from},
+                          {QStringLiteral("to"), to},
+                          {QStringLiteral("total"), rows.isEmpty() ? 0.0 : rows.last().value(QStringLiteral("RUNNING_QTY")).toDouble()}},
+                         args, rows);
+    }
+    if (rows.isEmpty())
+        return noData();
+    return writePdf(ProjectRequisitionReport(rows, number, name), args);
+}
+
+int productList(QSqlDatabase db, const ReportArguments &args)
+{
+    const auto search = Choice(args, "search-by", {"name", "name-part", "code", "code-part", "group", "all"});
+    const auto sort = Choice(args, "sort", {"name", "code"});
+    if (!search || !sort)
+        return badUsage(!search ? QStringLiteral("--search-by takes name, name-part, code, code-part, group or all")
+                                : QStringLiteral("--sort takes name or code"));
+    PostedSumsLookup sums;
+    QList<QVariantMap> rows;
+    QString error;
+    if (!sums.load(db, &error)
+        || !SearchProducts(db, sums, ProductSearch(*search), args.value("text"),
+                           *sort == 1 ? ProductSort::Code : ProductSort::Name, &rows, &error))
+        return storeFailure(error);
+    switch (args.output) {
+    case Output::Json:
+        return printJson({{QStringLiteral("total"), StockOnHandTotal(rows)}}, args, rows);
+    case Output::Csv:
+        if (rows.isEmpty())
+            return noData();
+        if (!WriteProductCsv(args.outFile, rows, &error))
+            return fail(error, QStringLiteral("the CSV file could not be written"));
+        QTextStream(stdout) << "Wrote " << args.outFile << Qt::endl;
+        return 0;
+    case Output::Pdf:
+        break;
+    }
+    if (rows.isEmpty())
+        return noData();
+    return writePdf(ProductRegisterReport(rows), args);
+}
+
+int registerListing(QSqlDatabase db, const ReportArguments &args)
+{
+    const RegisterListing listing = args.name == u"suppliers"        ? RegisterListing::Suppliers
+                                    : args.name == u"requisitioners" ? RegisterListing::Requisitioners
+                                                                     : RegisterListing::Employees;
+    QList<QVariantMap> rows;
+    QString error;
+    if (!ReadRegisterListing(db, listing, &rows, &error))
+        return storeFailure(error);
+    if (args.output == Output::Json)
+        return printJson({}, args, rows);
+    // An empty register prints its headings, as the preview shows them.
+    return writePdf(RegisterListingReport(listing, rows), args);
+}
+
+using ReportRunner = std::function<int(QSqlDatabase, const ReportArguments &)>;
+
+ReportRunner RunnerOf(const QString &name)
+{
+    const QHash<QString, ReportRunner> runners = {
+        {QStringLiteral("stock-card"), stockCard},
+        {QStringLiteral("goods-in"), listing},
+        {QStringLiteral("goods-out"), listing},
+        {QStringLiteral("reorder"), reorder},
+        {QStringLiteral("expiry"), expiry},
+        {QStringLiteral("summary-analysis"), summaryAnalysis},
+        {QStringLiteral("item-analysis"), lineHistory},
+        {QStringLiteral("party-history"), lineHistory},
+        {QStringLiteral("project-requisitions"), projectRequisitions},
+        {QStringLiteral("product-list"), productList},
+        {QStringLiteral("suppliers"), registerListing},
+        {QStringLiteral("requisitioners"), registerListing},
+        {QStringLiteral("employees"), registerListing},
+    };
+    return runners.value(name);
+}
+
 } // namespace
 
 QString ReportUsage()
@@ -310,6 +475,15 @@ QString ReportUsage()
         "                [--layout 1|2]                                     (today by default; --csv too)\n"
         "     reorder [--sort code|name]\n"
         "     expiry [--date D] [--sort name|expiry]                        (today by default)\n"
+        "     summary-analysis [--sort name|code]\n"
+        "     item-analysis [--kind in|out] [--product CODE] [--sort date|number|quantity|name]  (all products\n"
+        "                                                                    without --product)\n"
+        "     party-history [--kind in|out] [--party NAME] [--sort date|number|quantity|name]    (all parties\n"
+        "                                                                    without --party)\n"
+        "     project-requisitions --project NAME [--from D] [--to D]       (today by default)\n"
+        "     product-list [--search-by name|name-part|code|code-part|group|all] [--text TEXT]\n"
+        "                  [--sort name|code]                               (--csv too)\n"
+        "     suppliers | requisitioners | employees\n"
         "                                         D: dd/mm/yyyy in the Buddhist era");
 }
 
@@ -330,12 +504,7 @@ int ReportCommand(const QStringList &arguments)
     if (!connection)
         return fail(error, QStringLiteral("the data cannot be opened"));
     const QSqlDatabase db = connection->database();
-    const std::function<int(QSqlDatabase, const ReportArguments &)> run =
-        args.name == u"stock-card" ? stockCard
-        : args.name == u"reorder"  ? reorder
-        : args.name == u"expiry"   ? expiry
-                                   : listing;
-    const int code = run(db, args);
+    const int code = RunnerOf(args.name)(db, args);
     RefreshPlannerStatisticsOnClose(db, nullptr);
     return code;
 }

@@ -79,9 +79,7 @@ Report ListingReport(int layout, int mode, const QList<QVariantMap> &rows, doubl
                                     headings});
     report.detail = BandOf(6, {cells});
     if (layout != 2) {
-        report.detail.beforePrint = [](Band &band, const ReportRow &row) {
-            band.setText(QStringLiteral("number"), QString::number(row.index() + 1));
-        };
+        report.detail.beforePrint = RunningNumber(QStringLiteral("number"));
     }
     report.summary = BandOf(9, {{
         HLine(QStringLiteral("summary_top_rule"), 0.5, 0, kWidth),

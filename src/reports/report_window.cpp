@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -144,6 +145,33 @@ QButtonGroup *ReportWindow::addChoice(int row, const QString &title, const QStri
 void ReportWindow::addStretch(int row)
 {
     barRow(row)->addStretch(1);
+}
+
+QLabel *ReportWindow::addLabel(int row, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    barRow(row)->addWidget(label);
+    return label;
+}
+
+QLineEdit *ReportWindow::addTextBox(int row)
+{
+    auto *box = new QLineEdit(this);
+    box->setMinimumWidth(160);
+    barRow(row)->addWidget(box);
+    return box;
+}
+
+void ReportWindow::setChoiceTitle(QButtonGroup *choice, const QString &title)
+{
+    if (auto *box = qobject_cast<QGroupBox *>(choice->parent()))
+        box->setTitle(title);
+}
+
+void ReportWindow::coverList(QWidget *widget)
+{
+    widget->setGeometry(m_list->geometry());
+    widget->raise();
 }
 
 void ReportWindow::hideList()

@@ -18,6 +18,7 @@ class QButtonGroup;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
@@ -70,6 +71,12 @@ protected:
     // A framed group of radio choices; the group's ids are the items' positions from 0.
     QButtonGroup *addChoice(int row, const QString &title, const QStringList &items, int checked);
     void addStretch(int row);
+    QLabel *addLabel(int row, const QString &text);
+    QLineEdit *addTextBox(int row);
+    // The title of a choice made by addChoice.
+    static void setChoiceTitle(QButtonGroup *choice, const QString &title);
+    // Lays widget over the list, the list's size, on top.
+    void coverList(QWidget *widget);
     // The button that starts processing: hidden while a query runs.
     void setProcessButton(QPushButton *button) { m_processButton = button; }
     // Hides the list (a window that only prints).

@@ -88,7 +88,9 @@ QString SearchPanel::text() const
 
 int SearchPanel::find(const RecordList &rows, const SearchPanelDef &def, bool byName, const QString &text)
 {
-    return byName ? rows.findPrefix(def.nameColumn, text) : rows.findEqual(def.codeColumn, text);
+    if (byName)
+        return rows.findPrefix(def.nameColumn, text);
+    return def.codesByPrefix ? rows.findPrefix(def.codeColumn, text) : rows.findEqual(def.codeColumn, text);
 }
 
 void SearchPanel::open(const RecordList &registerRows, int current)

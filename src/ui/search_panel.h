@@ -36,13 +36,15 @@ struct SearchPanelDef
     // With an own list: Enter in the search text sends the focus to the close button by name as
     // well (otherwise by name it goes to the list).
     bool textEnterFocusesClose = false;
+    // Codes match when they begin with the text, letter case counting, as names do.
+    bool codesByPrefix = false;
     // Top-left corner of the panel over the register's fields.
     QPoint position{8, 8};
 };
 
 // The search panel laid over a register's fields: a choice "by code" / "by name", the search
-// text, a list and a close button. Codes match when equal ignoring letter case, names when they
-// begin with the text, letter case counting.
+// text, a list and a close button. Codes match when equal ignoring letter case (or, with
+// codesByPrefix, as names do), names when they begin with the text, letter case counting.
 class SearchPanel : public QFrame
 {
     Q_OBJECT

@@ -287,7 +287,7 @@ TEST_F(MainWindowFixture, RegisteredWindowsOpenAnewOnEveryChoice)
     main.registerWindow(QStringLiteral("N30"), [] { return new QWidget; });
     main.setItemAllowed(QStringLiteral("mmreport"), true);
     EXPECT_TRUE(main.item(QStringLiteral("N30"))->isEnabled());
-    EXPECT_FALSE(main.item(QStringLiteral("mmhistory"))->isEnabled()) << "an item whose window is not offered stays off";
+    EXPECT_TRUE(main.item(QStringLiteral("mmhistory"))->isEnabled()) << "every report item is offered";
     main.item(QStringLiteral("N30"))->trigger();
     main.item(QStringLiteral("N30"))->trigger();
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 2);
@@ -313,6 +313,8 @@ TEST(MainWindowDataMenus, EachItemOpensItsWindowOnItsOwnConnection)
         {"SQL1", "TRef_Part_Sql", 0},  {"N23", "TRef_Project", 0},      {"mmoffice", "TRef_Office_Sql", 0},
         {"N46", "TRef_Sys_Sql", 0},    {"N20", "TBest_Buy", 1},         {"N24", "TBest_Buy", 2},
         {"N26", "TPoint", 0},          {"N29", "TExpire", 0},           {"mmscotkcard", "TStock_Card", 0},
+        {"mmanalysis_all", "TRavg_in_out", 0}, {"mmanalysis", "Trep_product", 0}, {"mmhistory", "Trep_history_na", 0},
+        {"N25", "TrProject", 0},       {"N30", "Tfind_product_code", 0},
     };
     for (const auto &w : windows) {
         SCOPED_TRACE(w.item);
@@ -326,6 +328,19 @@ TEST(MainWindowDataMenus, EachItemOpensItsWindowOnItsOwnConnection)
             EXPECT_EQ(qobject_cast<TBest_Buy *>(active->widget())->mode(), w.listingKind);
         }
         active->close(); // at most five connections are open at a time
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(Shared().ProjectReportMode, QStringLiteral("2"));
+    // The register listings open no window of their own: their preview shows at once.
+    for (const auto &[item, title] : {std::pair{"N8", "รายงานทะเบียนผู้นำเข้า"}, std::pair{"N7", "รายงานทะเบียนผู้เบิก"},
+                                      std::pair{"N3", "รายงานพนักงาน"}}) {
+        main.item(QString::fromLatin1(item))->trigger();
+        ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1) << item;
+        QMdiSubWindow *frame = main.mdiArea()->subWindowList().first();
+        auto *preview = qobject_cast<ReportPreview *>(frame->widget());
+        ASSERT_TRUE(preview) << item;
+        EXPECT_EQ(preview->document().pages.first().find(QStringLiteral("title"))->text, QString::fromUtf8(title));
+        frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(dialogs.shown(), QStringList());

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/record_list.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The movement analyses over the posted lines (goods in: order1 with STK_POST 2, goods out:
+// invoice1 with STK_POST 1): the summary of every product, and the lines of one product or of one
+// party (the name written on the document header), or of all of them.
+
+enum class SummarySort { Name, Code }; // "ชื่อ", "รหัส"
+
+// One row per product: PRO_NO, PRO_NAME, CUT_STOCK and the posted quantities IN, OUT and
+// BALANCE (IN - OUT; the opening quantity is not part of it), all 0 for a product whose
+// CUT_STOCK is "0". The sums come from one grouped pass over each line table.
+bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error);
+
+enum class Direction { GoodsIn, GoodsOut }; // "นำเข้า", "จำหน่าย"
+// "วันที่", "เลขใบสำคัญ", "จำนวน", and the product name or the party name.
+enum class HistorySort { Date, Number, Quantity, Name };
+
+struct LineHistoryRequest
+{
+    Direction direction = Direction::GoodsIn;
+    // What "one" compares: the product code of the line, or the party name of the header.
+    bool byParty = false;
+    // The one product code or party name; nullopt lists every line of the direction.
+    std::optional<QString> only;
+    HistorySort sort = HistorySort::Date;
+};
+
+// The posted lines of the direction's documents (both kinds of each: 3 and 4, 1 and 2) joined with
+// their product and header. Columns: PRO_NO, PRO_NAME (the product's), PRO_QTY, PRO_UNIT, PRICE,
+// TOTAL, INV_NO, TAX_RATE, INV_DATE, CUST_NAME, CUST_NO, CUST_DISC and FINV_DATE (yyyymmdd); ties
+// of the sort by date, document number and entry.
+bool RunLineHistory(QSqlDatabase db, const LineHistoryRequest &request, QList<QVariantMap> *rows, QString *error);
+
+// The sum of PRO_QTY over the rows, each quantity rounded to four decimals before it is added
+// (1.23456 and 2 give 3.2346).
+double QuantityTotal(const QList<QVariantMap> &rows);
+
+// The look-up lists of the analysis windows, in code order: the products (PRO_NO, PRO_NAME) and the
+// parties of a direction (CUST_NO, CUST_NAME: suppliers for goods in, requisitioners for goods out).
+bool ReadProductChoices(QSqlDatabase db, RecordList *rows, QString *error);
+bool ReadPartyChoices(QSqlDatabase db, Direction direction, RecordList *rows, QString *error);
+
+// The message of a line query that finds nothing.
+inline QString NothingFoundMessage() { return QStringLiteral("ไม่พบข้อมูลที่ค้นหา..."); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/report_window.h"
+
+class QButtonGroup;
+class QPushButton;
+
+// The summary analysis: every product with its posted quantity received, issued and their
+// difference, listed and printed.
+class TRavg_in_out : public ReportWindow
+{
+    Q_OBJECT
+public:
+    explicit TRavg_in_out(QWidget *parent = nullptr);
+
+    static QString caption() { return QStringLiteral(" วิเคราะห์การนำเข้า - จำหน่ายสินค้า"); }
+
+    QPushButton *processButton() const { return m_process; }
+    QPushButton *reportButton() const { return m_report; }
+    QButtonGroup *sortChoice() const { return m_sort; } // 0 name, 1 code
+    const QList<QVariantMap> &rows() const { return m_rows; }
+
+private:
+    void runSummary();
+    void ReportClick();
+
+    QPushButton *m_process = nullptr;
+    QPushButton *m_report = nullptr;
+    QButtonGroup *m_sort = nullptr;
+    QList<QVariantMap> m_rows;
+};

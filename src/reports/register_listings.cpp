@@ -1,0 +1,191 @@
+#include "reports/register_listings.h"
+
+#include "common/atomic_file.h"
+#include "common/number_format.h"
+#include "common/win874.h"
+#include "db/sql_statement.h"
+#include "report/query_rows.h"
+#include "report/report_data.h"
+#include "reports/report_queries.h"
+
+namespace {
+
+struct SearchStatement
+{
+    const char *column;
+    bool part; // the text is looked for anywhere: "%" + text + "%"
+};
+
+SearchStatement StatementOf(ProductSearch search)
+{
+    switch (search) {
+    case ProductSearch::Name:
+        return {"pro_name", false};
+    case ProductSearch::NamePart:
+        return {"pro_name", true};
+    case ProductSearch::Code:
+        return {"pro_no", false};
+    case ProductSearch::CodePart:
+        return {"pro_no", true};
+    case ProductSearch::Group:
+    case ProductSearch::All:
+        break;
+    }
+    return {"pro_group", true};
+}
+
+QByteArray CsvLine(const QString &text)
+{
+    return EncodeWindows874(text) + "\r\n";
+}
+
+QString Quoted(const QString &value)
+{
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+struct RegisterColumns
+{
+    const char *statement;
+    const char *code;
+    const char *name;
+    const char *prefix; // of the address columns: CUST_ or SALE_
+    bool fax;
+};
+
+RegisterColumns ColumnsOf(RegisterListing listing)
+{
+    switch (listing) {
+    case RegisterListing::Suppliers:
+        return {" select * from Supply order by Cust_Name, Cust_No ", "CUST_NO", "CUST_NAME", "CUST_", true};
+    case RegisterListing::Requisitioners:
+        return {" select * from Customer order by Cust_Name, Cust_No ", "CUST_NO", "CUST_NAME", "CUST_", true};
+    case RegisterListing::Employees:
+        break;
+    }
+    return {" select * from Sale order by sale_Name, Sale_No ", "SALE_NO", "SALE_NAME", "SALE_", false};
+}
+
+} // namespace
+
+QString ProductSearchPrompt(ProductSearch search)
+{
+    switch (search) {
+    case ProductSearch::Name:
+        return QStringLiteral("ชื่อสินค้า ที่ต้องการค้นหา");
+    case ProductSearch::NamePart:
+        return QStringLiteral("ส่วนหนึ่งของชื่อสินค้า ที่ต้องการค้นหา");
+    case ProductSearch::Code:
+        return QStringLiteral("รหัสสินค้า ที่ต้องการค้นหา");
+    case ProductSearch::CodePart:
+        return QStringLiteral("ส่วนหนึ่งของรหัสสินค้า ที่ต้องการค้นหา");
+    case ProductSearch::Group:
+        return QStringLiteral("กลุ่มสินค้า ที่ต้องการค้นหา");
+    case ProductSearch::All:
+        break;
+    }
+    return QStringLiteral("สินค้าทั้งหมด");
+}
+
+bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
+                    ProductSort sort, QList<QVariantMap> *rows, QString *error)
+{
+    rows->clear();
+    QStringList lines = {QStringLiteral(" select pro_no, pro_name, pro_group, pro_unit, pro_total, pro_bprice, "
+                                        "pro_sprice, last_buy, last_sale from Product ")};
+    // Every product is every product: no pattern stands for "all".
+    const SearchStatement s = StatementOf(search);
+    if (search != ProductSearch::All) {
+        // upper() on both sides: the engines agree on Latin letters in either case.
+        lines.append(QStringLiteral(" where upper(%1) like upper(cast(:mspr_no as varchar(250))) ").arg(QLatin1String(s.column)));
+    }
+    lines.append(sort == ProductSort::Name ? QStringLiteral(" order by Pro_Name, Pro_No ")
+                                           : QStringLiteral(" order by Pro_No "));
+    SqlStatement select(db, lines);
+    select.query().setForwardOnly(true);
+    if (search != ProductSearch::All)
+        select.bind(QStringLiteral("mspr_no"), s.part ? u'%' + text + u'%' : text);
+    if (!select.exec(error))
+        return false;
+    *rows = ReadAllRows(select.query());
+    for (QVariantMap &row : *rows) {
+        const PostedSums posted = sums.find(row.value(QStringLiteral("PRO_NO")).toString());
+        row.insert(QStringLiteral("M_PRO_TOTAL"), row.value(QStringLiteral("PRO_TOTAL")).toDouble() + posted.in - posted.out);
+    }
+    return true;
+}
+
+double StockOnHandTotal(const QList<QVariantMap> &rows)
+{
+    double total = 0;
+    for (const QVariantMap &row : rows)
+        total += row.value(QStringLiteral("M_PRO_TOTAL")).toDouble();
+    return total;
+}
+
+QByteArray ProductCsv(const QList<QVariantMap> &rows)
+{
+    QByteArray csv = CsvLine(QStringLiteral("<Talvora Larderon 3.0>")) + CsvLine(QString())
+                     + CsvLine(QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  "));
+    for (const QVariantMap &row : rows) {
+        const QStringList values = {RowText(row, "PRO_NO"), RowText(row, "PRO_NAME"), RowText(row, "PRO_GROUP"),
+                                    FormatGeneral(row.value(QStringLiteral("M_PRO_TOTAL")).toDouble()),
+                                    RowText(row, "PRO_UNIT")};
+        QStringList quoted;
+        for (const QString &value : values)
+            quoted.append(Quoted(value));
+        csv += CsvLine(quoted.join(u','));
+    }
+    return csv + CsvLine(QStringLiteral(" ")) + CsvLine(QStringLiteral(" "));
+}
+
+bool WriteProductCsv(const QString &fileName, const QList<QVariantMap> &rows, QString *error)
+{
+    QString reason;
+    if (WriteFileWhole(fileName, ProductCsv(rows), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ\n%2").arg(ProductCsvFileName(), reason);
+    return false;
+}
+
+QString ProductExportedMessage()
+{
+    return QStringLiteral("Export ข้อมูล TO : %1 เรียบร้อยแล้ว...").arg(ProductCsvFileName());
+}
+
+bool ReadRegisterListing(QSqlDatabase db, RegisterListing listing, QList<QVariantMap> *rows, QString *error)
+{
+    rows->clear();
+    const RegisterColumns c = ColumnsOf(listing);
+    SqlStatement select(db, {QLatin1String(c.statement)});
+    select.query().setForwardOnly(true);
+    if (!select.exec(error))
+        return false;
+    for (const QVariantMap &row : ReadAllRows(select.query())) {
+        rows->append({{QStringLiteral("CODE"), row.value(QLatin1String(c.code))},
+                      {QStringLiteral("NAME"), row.value(QLatin1String(c.name))},
+                      {QStringLiteral("ADDRESS_LINE"), AddressLine(listing, row)}});
+    }
+    return true;
+}
+
+QString AddressLine(RegisterListing listing, const QVariantMap &row)
+{
+    const RegisterColumns c = ColumnsOf(listing);
+    const QString prefix = QLatin1String(c.prefix);
+    const struct
+    {
+        const char *lead;
+        const char *column;
+    } parts[] = {{"", "ADD1"}, {" ", "ADD2"}, {" ", "ADD4"}, {" ", "ZIP"}, {" Tel. ", "TEL"}, {" Fax. ", "FAX"}};
+    QString line;
+    for (const auto &part : parts) {
+        if (!c.fax && qstrcmp(part.column, "FAX") == 0)
+            continue;
+        const QString value = ColumnValue(row, prefix + QLatin1String(part.column)).toString().trimmed();
+        if (!value.isEmpty())
+            line += QLatin1String(part.lead) + value;
+    }
+    return line;
+}

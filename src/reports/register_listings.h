@@ -1,0 +1,50 @@
+#pragma once
+
+#include "reports/product_lists.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+// The register listings: the product search with each product's stock on hand and its CSV export,
+// and the printed listings of the suppliers, the requisitioners and the employees.
+
+// "1. ชื่อ" … "6. ทั้งหมด", in the order the window offers them.
+enum class ProductSearch { Name, NamePart, Code, CodePart, Group, All };
+enum class ProductSort { Name, Code }; // "ชื่อ", "รหัส"
+
+// The prompt over the search text for a choice.
+QString ProductSearchPrompt(ProductSearch search);
+
+// The products the search finds, in the chosen order (ties by code). Name and code are matched
+// with LIKE against the text as typed (its "%" and "_" are patterns), the parts and the group with
+// "%" + text + "%", letter case ignored for Latin letters; All lists every product whatever the
+// text. Columns: PRO_NO, PRO_NAME, PRO_GROUP, PRO_UNIT, PRO_TOTAL, PRO_BPRICE, PRO_SPRICE,
+// LAST_BUY, LAST_SALE and M_PRO_TOTAL, the stock on hand (PRO_TOTAL + posted in - posted out).
+bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
+                    ProductSort sort, QList<QVariantMap> *rows, QString *error);
+
+// The sum of the listed products' stock on hand (the printed listing's total).
+double StockOnHandTotal(const QList<QVariantMap> &rows);
+
+// "Report_Product.csv": the program's name, an empty line, the captions, one line per product
+// (code, name, group, stock on hand in its shortest form, unit; each in double quotes, a double
+// quote inside doubled) and two lines of one blank; Windows-874 with CR LF.
+QByteArray ProductCsv(const QList<QVariantMap> &rows);
+inline QString ProductCsvFileName() { return QStringLiteral("Report_Product.csv"); }
+// Writes it to fileName whole; a failure leaves an older file as it was and says why, in Thai.
+bool WriteProductCsv(const QString &fileName, const QList<QVariantMap> &rows, QString *error);
+QString ProductExportedMessage();
+
+enum class RegisterListing { Suppliers, Requisitioners, Employees };
+
+// The register's rows by name (ties by code) with CODE, NAME and ADDRESS_LINE, the address line
+// (AddressLine).
+bool ReadRegisterListing(QSqlDatabase db, RegisterListing listing, QList<QVariantMap> *rows, QString *error);
+
+// The address line of a register row: the first address line, then " " + the second, the province
+// and the postcode, " Tel. " + the telephone and (parties only) " Fax. " + the fax, each trimmed,
+// an empty part left out with its lead.
+QString AddressLine(RegisterListing listing, const QVariantMap &row);
