@@ -5,8 +5,10 @@
 #include "common/dates.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
+#include "reports/movement_analysis.h"
 #include "reports/movement_listing.h"
 #include "reports/product_lists.h"
+#include "reports/register_listings.h"
 #include "reports/stock_card_data.h"
 
 
@@ -110,6 +112,19 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return ReadExpiryList(db, month.toText, ExpirySort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("expiry list"), expiry, bare, QStringLiteral("<= 300 ms")});
+        const double summary = MedianMs(repeat, [&] {
+            QList<QVariantMap> list;
+            return ReadSummaryAnalysis(db, SummarySort::Name, &list, &failure);
+        }, &ok);
+        rows->append({QStringLiteral("summary analysis"), summary, bare, QStringLiteral("<= 300 ms")});
+        // As the window does it: the sums once, then the search "6. ทั้งหมด" over every product.
+        const double listing = MedianMs(repeat, [&] {
+            PostedSumsLookup sums;
+            QList<QVariantMap> list;
+            return sums.load(db, &failure)
+                   && SearchProducts(db, sums, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
+        }, &ok);
+        rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 300 ms")});
     }
 
     if (!ok) {

@@ -13,14 +13,6 @@ constexpr double kLetterWidth = 215.9;
 const QString kAmountMask = QStringLiteral("##,###,##0.00");
 const QString kLineQuantityMask = QLatin1String(kQuantityMask);
 
-Band Rules(double height, double width, const QList<double> &ys)
-{
-    Band band(height);
-    for (int i = 0; i < ys.size(); ++i)
-        band.add(HLine(QStringLiteral("rule_%1").arg(i + 1), ys.at(i), 0, width));
-    return band;
-}
-
 } // namespace
 
 Report SummaryAnalysisReport(const QList<QVariantMap> &rows, const QString &companyName)
@@ -57,8 +49,8 @@ Report LineHistoryReport(const LineHistoryPrint &print)
     constexpr double width = kLetterWidth - 12 - 5;
     const bool party = print.firstColumn == u"CUST_NAME";
     const QList<TableColumn> columns = {
-        {QStringLiteral("first"), print.firstHeading, print.firstColumn, 0, party ? 50 : 32, Align::Left, {}, party},
-        {QStringLiteral("pro_name"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME"), party ? 51 : 33, party ? 48 : 66},
+        {QStringLiteral("first"), print.firstHeading, print.firstColumn, 0, party ? 50.0 : 32.0, Align::Left, {}, party},
+        {QStringLiteral("pro_name"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME"), party ? 51.0 : 33.0, party ? 48.0 : 66.0},
         {QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ"), QStringLiteral("INV_NO"), 100, 26, Align::Left, {}, false},
         {QStringLiteral("inv_date"), QStringLiteral("วันที่"), QStringLiteral("INV_DATE"), 127, 20, Align::Left, {}, false},
         {QStringLiteral("pro_qty"), QStringLiteral("จำนวน"), QStringLiteral("PRO_QTY"), 148, 24, Align::Right, kLineQuantityMask, false},
