@@ -447,73 +447,68 @@ StockWriteResult StockDocumentStore::numberAndInsert(QVariantMap header, const Q
     return done;
 }
 
-StockWriteResult StockDocumentStore::insertHeader(const QVariantMap &header, const QString &firstNumber)
+StockWriteResult StockDocumentStore::underWriteLock(const std::function<StockWriteResult()> &write)
 {
     QString error;
     Transaction transaction(database());
     if (!transaction.begin(Transaction::Mode::Immediate, &error))
         return FailedWrite(error);
-    StockWriteResult inserted = numberAndInsert(header, firstNumber);
-    if (inserted.done() && !transaction.commit(&error))
+    const StockWriteResult written = write();
+    if (written.done() && !transaction.commit(&error))
         return FailedWrite(error);
-    return inserted;
+    return written;
+}
+
+StockWriteResult StockDocumentStore::insertHeader(const QVariantMap &header, const QString &firstNumber)
+{
+    return underWriteLock([&] { return numberAndInsert(header, firstNumber); });
 }
 
 StockWriteResult StockDocumentStore::updateHeader(const QVariantMap &header)
 {
     const QString number = header.value(QStringLiteral("INV_NO")).toString();
-    QString error;
-    Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
-        return FailedWrite(error);
-    QVariantMap values = header;
-    values.insert(QStringLiteral("P_BILL"), QStringLiteral(""));
-    values.insert(QStringLiteral("FG_BILL"), 0);
-    SqlStatement update(database(), headerUpdateLines(m_kind.headerTable));
-    bindColumns(update, tableDef(m_kind.headerTable), values);
-    if (!update.exec(&error))
-        return FailedWrite(error);
-    if (update.query().numRowsAffected() != 1)
-        return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
-    // The totals follow the lines as they are now.
-    const StockWriteResult totals = writeTotals(number);
-    if (!totals.done())
-        return totals;
-    if (!transaction.commit(&error))
-        return FailedWrite(error);
-    return totals;
+    return underWriteLock([&]() -> StockWriteResult {
+        QString error;
+        QVariantMap values = header;
+        values.insert(QStringLiteral("P_BILL"), QStringLiteral(""));
+        values.insert(QStringLiteral("FG_BILL"), 0);
+        SqlStatement update(database(), headerUpdateLines(m_kind.headerTable));
+        bindColumns(update, tableDef(m_kind.headerTable), values);
+        if (!update.exec(&error))
+            return FailedWrite(error);
+        if (update.query().numRowsAffected() != 1)
+            return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+        // The totals follow the lines as they are now.
+        return writeTotals(number);
+    });
 }
 
 StockWriteResult StockDocumentStore::deleteDocument(const QString &number)
 {
-    QString error;
-    Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
-        return FailedWrite(error);
-    // Tested under the write lock: no other copy adds a line between the test and the delete.
-    SqlStatement count = forwardOnly(database(), {QStringLiteral(" select count(*) from %1 ").arg(m_kind.lineTable),
-                                                  QStringLiteral(" where inv_no =:m_inv_no ")});
-    count.bind(QStringLiteral("m_inv_no"), number);
-    bool ok = false;
-    const int lines = QueryScalar(count, &error, &ok).toInt();
-    count.query().finish();
-    if (!ok)
-        return FailedWrite(error);
-    if (lines > 0)
-        return result(Status::HasLines, QStringLiteral("the document %1 still has %2 lines").arg(number).arg(lines));
-    SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.headerTable),
-                                     QStringLiteral(" where inv_no =:d_inv_no ")});
-    remove.bind(QStringLiteral("d_inv_no"), number);
-    if (!remove.exec(&error))
-        return FailedWrite(error);
-    const bool removed = remove.query().numRowsAffected() == 1;
-    if (!transaction.commit(&error))
-        return FailedWrite(error);
-    if (!removed)
-        return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
-    StockWriteResult done = result(Status::Done);
-    done.number = number;
-    return done;
+    return underWriteLock([&]() -> StockWriteResult {
+        QString error;
+        // Tested under the write lock: no other copy adds a line between the test and the delete.
+        SqlStatement count = forwardOnly(database(), {QStringLiteral(" select count(*) from %1 ").arg(m_kind.lineTable),
+                                                      QStringLiteral(" where inv_no =:m_inv_no ")});
+        count.bind(QStringLiteral("m_inv_no"), number);
+        bool ok = false;
+        const int lines = QueryScalar(count, &error, &ok).toInt();
+        count.query().finish();
+        if (!ok)
+            return FailedWrite(error);
+        if (lines > 0)
+            return result(Status::HasLines, QStringLiteral("the document %1 still has %2 lines").arg(number).arg(lines));
+        SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.headerTable),
+                                         QStringLiteral(" where inv_no =:d_inv_no ")});
+        remove.bind(QStringLiteral("d_inv_no"), number);
+        if (!remove.exec(&error))
+            return FailedWrite(error);
+        if (remove.query().numRowsAffected() != 1)
+            return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+        StockWriteResult done = result(Status::Done);
+        done.number = number;
+        return done;
+    });
 }
 
 QVariantMap StockDocumentStore::lineValues(const QString &number, const LineEntry &line) const
@@ -628,77 +623,57 @@ StockWriteResult StockDocumentStore::writeLine(const QString &number, const Line
 
 StockWriteResult StockDocumentStore::saveLine(const QString &number, const LineEntry &line)
 {
-    QString error;
-    Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
-        return FailedWrite(error);
-    const StockWriteResult written = writeLine(number, line);
-    if (!written.done())
-        return written;
-    const StockWriteResult totals = writeTotals(number);
-    if (!totals.done())
-        return totals;
-    if (!transaction.commit(&error))
-        return FailedWrite(error);
-    return totals;
+    return underWriteLock([&]() -> StockWriteResult {
+        const StockWriteResult written = writeLine(number, line);
+        if (!written.done())
+            return written;
+        return writeTotals(number);
+    });
 }
 
 StockWriteResult StockDocumentStore::deleteLine(const QString &number, qint64 autoKey)
 {
-    QString error;
-    Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
-        return FailedWrite(error);
-    QVariantMap stored;
-    if (!readLine(number, autoKey, &stored, &error))
-        return FailedWrite(error);
-    if (stored.isEmpty())
-        return result(Status::Missing, QStringLiteral("the line %1 of %2 is no longer there").arg(autoKey).arg(number));
-    // Removing a received quantity is correcting it to 0: the product must still have it.
-    LineEntry removal;
-    removal.autoKey = autoKey;
-    removal.stockFlag = stored.value(QStringLiteral("CUT_STOCK")).toString();
-    removal.quantity = 0;
-    if (m_kind.goodsIn()) {
-        const StockWriteResult checked = checkStock(removal, stored);
-        if (!checked.done())
-            return checked;
-    }
-    SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.lineTable),
-                                     QStringLiteral(" where auto =:q_inv_id ")});
-    remove.bind(QStringLiteral("q_inv_id"), autoKey);
-    if (!remove.exec(&error))
-        return FailedWrite(error);
-    const StockWriteResult totals = writeTotals(number);
-    if (!totals.done())
-        return totals;
-    if (!transaction.commit(&error))
-        return FailedWrite(error);
-    return totals;
+    return underWriteLock([&]() -> StockWriteResult {
+        QString error;
+        QVariantMap stored;
+        if (!readLine(number, autoKey, &stored, &error))
+            return FailedWrite(error);
+        if (stored.isEmpty())
+            return result(Status::Missing, QStringLiteral("the line %1 of %2 is no longer there").arg(autoKey).arg(number));
+        // Removing a received quantity is correcting it to 0: the product must still have it.
+        LineEntry removal;
+        removal.autoKey = autoKey;
+        removal.stockFlag = stored.value(QStringLiteral("CUT_STOCK")).toString();
+        removal.quantity = 0;
+        if (m_kind.goodsIn()) {
+            const StockWriteResult checked = checkStock(removal, stored);
+            if (!checked.done())
+                return checked;
+        }
+        SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.lineTable),
+                                         QStringLiteral(" where auto =:q_inv_id ")});
+        remove.bind(QStringLiteral("q_inv_id"), autoKey);
+        if (!remove.exec(&error))
+            return FailedWrite(error);
+        return writeTotals(number);
+    });
 }
 
 StockWriteResult StockDocumentStore::postDocument(const QVariantMap &header, const QList<LineEntry> &lines,
                                                   const QString &firstNumber)
 {
-    QString error;
-    Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
-        return FailedWrite(error);
-    const StockWriteResult inserted = numberAndInsert(header, firstNumber);
-    if (!inserted.done())
-        return inserted;
-    for (int i = 0; i < lines.size(); ++i) {
-        StockWriteResult written = writeLine(inserted.number, lines.at(i));
-        if (!written.done()) {
-            written.line = i;
-            written.number = inserted.number;
-            return written;
+    return underWriteLock([&]() -> StockWriteResult {
+        const StockWriteResult inserted = numberAndInsert(header, firstNumber);
+        if (!inserted.done())
+            return inserted;
+        for (int i = 0; i < lines.size(); ++i) {
+            StockWriteResult written = writeLine(inserted.number, lines.at(i));
+            if (!written.done()) {
+                written.line = i;
+                written.number = inserted.number;
+                return written;
+            }
         }
-    }
-    const StockWriteResult totals = writeTotals(inserted.number);
-    if (!totals.done())
-        return totals;
-    if (!transaction.commit(&error))
-        return FailedWrite(error);
-    return totals;
+        return writeTotals(inserted.number);
+    });
 }

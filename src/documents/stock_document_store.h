@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -141,6 +142,9 @@ public:
 
 private:
     std::optional<QString> lastNumber(QString *error);
+    // Runs write in one transaction under the write lock: committed when it is done, rolled back
+    // (nothing of it kept) otherwise.
+    StockWriteResult underWriteLock(const std::function<StockWriteResult()> &write);
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
     StockWriteResult checkStock(const LineEntry &line, const QVariantMap &stored);

@@ -126,14 +126,16 @@ TEST_F(PostDocumentKillTest, EveryDocumentIsWholeOrAbsentAndNoNumberIsIssuedTwic
         const QVariantMap ref = {{"r", QStringLiteral("run %1").arg(i)}};
         const int copies = scalar(QStringLiteral("select count(*) from %1 where ref_order = :r").arg(header), ref).toInt();
         ASSERT_LE(copies, 1) << "run " << i;
-        if (!run.killed)
+        if (!run.killed) {
             ASSERT_EQ(copies, 1) << "run " << i << " finished but its document is missing";
+        }
         if (copies == 0)
             continue;
         ++stored;
         const QString number = scalar(QStringLiteral("select inv_no from %1 where ref_order = :r").arg(header), ref).toString();
-        if (!run.killed)
+        if (!run.killed) {
             EXPECT_EQ(number, run.number);
+        }
         QSqlQuery query(db());
         ASSERT_TRUE(query.prepare(QStringLiteral("select pro_no, pro_qty from %1 where inv_no = :n order by auto").arg(lines)));
         query.bindValue(QStringLiteral(":n"), number);
