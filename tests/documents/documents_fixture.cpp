@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "test_rows.h"
 
 #include "db/row_insert.h"
 #include "db/sql_statement.h"
@@ -19,21 +20,12 @@ void DocumentsFixture::SetUp()
 
 void DocumentsFixture::insert(const QString &table, const QVariantMap &values)
 {
-    QString error;
-    ASSERT_TRUE(InsertFullRow(db(), table, values, &error)) << table.toStdString() << ": " << error.toStdString();
+    InsertTestRow(db(), table, values);
 }
 
 QVariant DocumentsFixture::scalar(const QString &sql, const QVariantMap &values)
 {
-    SqlStatement statement(db(), {sql});
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        statement.bind(it.key(), it.value());
-    QString error;
-    bool ok = false;
-    const QVariant value = QueryScalar(statement, &error, &ok);
-    statement.query().finish();
-    EXPECT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-    return value;
+    return TestScalar(db(), sql, values);
 }
 
 void DocumentsFixture::addProduct(const QString &code, double opening, const QString &cutStock, double taxRate)

@@ -1,4 +1,5 @@
 #include "register_fixture.h"
+#include "test_rows.h"
 
 #include "db/row_insert.h"
 #include "db/sql_statement.h"
@@ -22,20 +23,12 @@ void RegisterFixture::TearDown()
 
 void RegisterFixture::insert(const QString &table, const QVariantMap &values)
 {
-    QString error;
-    ASSERT_TRUE(InsertFullRow(db(), table, values, &error)) << table.toStdString() << ": " << error.toStdString();
+    InsertTestRow(db(), table, values);
 }
 
 QVariant RegisterFixture::scalar(const QString &sql, const QVariantMap &values)
 {
-    SqlStatement statement(db(), {sql});
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        statement.bind(it.key(), it.value());
-    QString error;
-    bool ok = false;
-    const QVariant value = QueryScalar(statement, &error, &ok);
-    EXPECT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-    return value;
+    return TestScalar(db(), sql, values);
 }
 
 int RegisterFixture::count(const QString &table)

@@ -1,4 +1,5 @@
 #include "reports_fixture.h"
+#include "test_rows.h"
 
 #include "common/number_format.h"
 #include "common/shared_state.h"
@@ -81,11 +82,7 @@ protected:
         addDocument(QStringLiteral("TORD5000001"), QStringLiteral("16/01/2551"), {Line(QStringLiteral("P-1"), 500)});
     }
 
-    void addRow(const QString &table, const QVariantMap &row)
-    {
-        QString error;
-        ASSERT_TRUE(InsertFullRow(db(), table, row, &error)) << error.toStdString();
-    }
+    void addRow(const QString &table, const QVariantMap &row) { InsertTestRow(db(), table, row); }
 
     QList<QVariantMap> history(const LineHistoryRequest &request)
     {

@@ -1,4 +1,5 @@
 #include "reports_fixture.h"
+#include "test_rows.h"
 
 #include "common/win874.h"
 #include "db/row_insert.h"
@@ -170,11 +171,7 @@ TEST_F(ProductListingTest, CsvBytesFromTheWindowAndTheCommand)
 class RegisterListingTest : public ReportsTest
 {
 protected:
-    void addRow(const char *table, const QVariantMap &row)
-    {
-        QString error;
-        ASSERT_TRUE(InsertFullRow(db(), QString::fromLatin1(table), row, &error)) << error.toStdString();
-    }
+    void addRow(const char *table, const QVariantMap &row) { InsertTestRow(db(), QString::fromLatin1(table), row); }
 
     FakeDialogs dialogs;
 };

@@ -1,4 +1,5 @@
 #include "reports_fixture.h"
+#include "test_rows.h"
 
 #include "db/data_connection.h"
 #include "db/row_insert.h"
@@ -45,8 +46,7 @@ void ReportsTest::setSetting(const QString &column, const QVariant &value)
 
 void ReportsTest::addProduct(const QVariantMap &values)
 {
-    QString error;
-    ASSERT_TRUE(InsertFullRow(db(), QStringLiteral("product"), values, &error)) << error.toStdString();
+    InsertTestRow(db(), QStringLiteral("product"), values);
 }
 
 void ReportsTest::addDocument(const QString &number, const QString &date, const QList<QVariantMap> &lines,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// Rows put in and figures read back by the data tests, failing the test with the engine's text.
+
+// A row of table with values (the other columns as a new row of the program gets them).
+void InsertTestRow(QSqlDatabase db, const QString &table, const QVariantMap &values);
+
+// The first column of the first row of a statement with bound values; null without a row.
+QVariant TestScalar(QSqlDatabase db, const QString &sql, const QVariantMap &values = {});
