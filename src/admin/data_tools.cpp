@@ -4,6 +4,7 @@
 #include "common/app_path_file.h"
 #include "common/shared_state.h"
 #include "engine/maintenance.h"
+#include "ui/busy_cursor.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -17,16 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// The wait cursor while an operation runs; the window does not answer meanwhile.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QLabel *Explanation(const QString &text, QWidget *parent)
 {

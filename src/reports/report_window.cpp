@@ -5,6 +5,7 @@
 #include "report/field_text.h"
 #include "report/printers.h"
 #include "report/report_layout.h"
+#include "ui/busy_cursor.h"
 #include "ui/date_picker.h"
 #include "ui/dialogs.h"
 
@@ -22,20 +23,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hourglass for the life of the guard.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QWidget *parent) : QWidget(parent)
 {
