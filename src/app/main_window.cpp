@@ -344,6 +344,9 @@ void TMAIN::showChild(QWidget *window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     const bool placed = window->testAttribute(Qt::WA_Moved);
     const QPoint position = window->pos();
+    // A window that gave itself a size keeps it inside its frame.
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize size = window->size();
     QMdiSubWindow *frame = m_mdi->addSubWindow(window, frameFlags(window));
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A window that closes itself takes its frame with it.
@@ -351,6 +354,8 @@ void TMAIN::showChild(QWidget *window)
     if (placed)
         frame->move(position);
     frame->adjustSize();
+    if (sized)
+        frame->resize(frame->size() + (size - window->size()));
     if (window->minimumSize() == window->maximumSize())
         frame->setFixedSize(frame->size());
     // Every edge and scroll bar of a child window stays within reach: one larger than the client

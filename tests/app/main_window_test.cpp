@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -180,6 +182,16 @@ TEST_F(MainWindowFixture, ChildWindowsStayWithinTheClientArea)
     wide->move(700, 350);
     main.showChild(wide);
     EXPECT_TRUE(area.contains(wide->parentWidget()->geometry())) << "moved window reaches beyond the area";
+    EXPECT_EQ(wide->size(), QSize(300, 200)) << "a window keeps the size it gave itself";
+
+    // A window with a bar of controls keeps the size it gave itself, wider than its layout needs,
+    // so nothing in the bar is squeezed when more controls appear.
+    auto *report = new QWidget;
+    auto *bar = new QHBoxLayout(report);
+    bar->addWidget(new QLineEdit);
+    report->resize(600, 300);
+    main.showChild(report);
+    EXPECT_EQ(report->size(), QSize(600, 300));
 }
 
 TEST(WindowPlacement, FitRectKeepsWithinTheArea)
