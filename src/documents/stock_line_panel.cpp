@@ -1,6 +1,5 @@
 #include "documents/stock_line_panel.h"
 
-#include "common/dates.h"
 #include "common/shared_state.h"
 #include "db/schema.h"
 #include "documents/document_entry_rules.h"
