@@ -2,7 +2,9 @@
 // (bytes flipped, inserted, removed, repeated, spliced with another seed, words of the target's own
 // vocabulary dropped in) for a number of inputs or seconds. A crash, a sanitizer report (in the
 // sanitizer build, with ASAN_OPTIONS=abort_on_error=1) or an input that runs longer than the hang
-// limit ends the run with exit code 3 and the input written to the work folder.
+// limit ends the run with exit code 3 and the input written to the work folder; so does a command
+// that refuses an input without doing so cleanly (exit 1 or 2, a message, nothing written). The
+// summary counts, per command target, the inputs refused cleanly and those accepted.
 //   larderon-fuzz [TARGET...] [--runs N] [--seconds S] [--seed N] [--work DIR]
 #include "fuzz_targets.h"
 
@@ -151,6 +153,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         qint64 executions = 0;
+        qint64 refused = 0;
+        qint64 accepted = 0;
         for (;; ++executions) {
             if (seconds > 0 ? timer.elapsed() >= seconds * 1000 : executions >= runs)
                 break;
@@ -160,11 +164,18 @@ int main(int argc, char **argv)
                                                                                  : Mutate(base, target.seeds, random);
             g_input = &input;
             ::alarm(kHangSeconds);
-            target.run(input);
+            const FuzzOutcome outcome = target.run(input);
             ::alarm(0);
+            refused += outcome == FuzzOutcome::RefusedCleanly;
+            accepted += outcome == FuzzOutcome::Accepted;
         }
-        std::fprintf(terminal, "%-16s %8lld inputs in %.1f s\n", qPrintable(target.name), static_cast<long long>(executions),
+        std::fprintf(terminal, "%-16s %8lld inputs in %.1f s", qPrintable(target.name), static_cast<long long>(executions),
                      timer.elapsed() / 1000.0);
+        if (refused + accepted > 0) {
+            std::fprintf(terminal, ": %lld refused cleanly (exit 1 or 2, a message, nothing written), %lld accepted",
+                         static_cast<long long>(refused), static_cast<long long>(accepted));
+        }
+        std::fprintf(terminal, "\n");
         std::fflush(terminal);
     }
     return 0;

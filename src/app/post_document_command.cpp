@@ -6,6 +6,7 @@
 #include "app/app_path.h"
 #include "common/dates.h"
 #include "db/schema.h"
+#include "documents/document_entry_rules.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_document_store.h"
 #include "documents/stock_messages.h"
@@ -83,6 +84,14 @@ std::optional<Refusal> takeText(const QJsonObject &object, const QString &key, c
     *value = member.toString();
     if (width > 0 && value->size() > width)
         return badDocument(QStringLiteral("%1\"%2\" holds more than %3 characters").arg(where, key).arg(width));
+    // Nothing a box of the window can hold: control characters (line breaks, NUL, escapes) and
+    // halves of a character.
+    if (!value->isValidUtf16())
+        return badDocument(QStringLiteral("%1\"%2\" is not whole text").arg(where, key));
+    for (const QChar c : std::as_const(*value)) {
+        if (c.category() == QChar::Other_Control)
+            return badDocument(QStringLiteral("%1\"%2\" holds a control character").arg(where, key));
+    }
     return std::nullopt;
 }
 
@@ -114,6 +123,9 @@ std::optional<Refusal> parseLine(const QJsonValue &value, int index, PostedLine 
         return lineRefusal(index, line->product, QStringLiteral("ตัวเลข...ไม่ถูกต้อง "),
                            QStringLiteral("\"qty\" must be a number"));
     line->quantity = quantity.toDouble();
+    const EntryProblem refused = DocumentEntryRules::quantity(line->quantity);
+    if (!refused.isEmpty())
+        return lineRefusal(index, line->product, refused.message, refused.gloss);
     if (auto refused = takeText(object, QStringLiteral("project"), where, ColumnWidth(lineTable, QStringLiteral("FOR_PROJ")),
                                 &line->project))
         return refused;
@@ -173,6 +185,9 @@ std::optional<Refusal> parseDocument(const QByteArray &json, PostedDocument *doc
             return refused;
         document->lines.append(line);
     }
+    // A document is posted whole, its lines with it.
+    if (document->lines.isEmpty())
+        return Refusal{StockMessages::noProductChosen(), QStringLiteral("a document needs at least one line")};
     return std::nullopt;
 }
 
@@ -180,8 +195,9 @@ std::optional<Refusal> parseDocument(const QByteArray &json, PostedDocument *doc
 // the date, the time and the reference.
 std::optional<Refusal> buildHeader(StockDocumentStore &store, const PostedDocument &document, QVariantMap *header)
 {
-    if (!IsValidDateText(document.date))
-        return Refusal{StockMessages::wrongDate(), QStringLiteral("\"date\" must be a day written dd/mm/yyyy in the Buddhist era")};
+    const EntryProblem wrongDate = DocumentEntryRules::date(document.date);
+    if (!wrongDate.isEmpty())
+        return Refusal{wrongDate.message, QStringLiteral("\"date\": ") + wrongDate.gloss};
     QString error;
     RecordList employees;
     if (!store.employees(&employees, &error))
@@ -194,6 +210,9 @@ std::optional<Refusal> buildHeader(StockDocumentStore &store, const PostedDocume
         return Refusal{StockMessages::locked(), QStringLiteral("cannot read the party: %1").arg(error)};
     if (party.isEmpty())
         return Refusal{StockMessages::partyNotFound(), QStringLiteral("no party has the code \"%1\"").arg(document.party)};
+    const EntryProblem wrongTime = DocumentEntryRules::time(document.time);
+    if (!wrongTime.isEmpty())
+        return Refusal{wrongTime.message, QStringLiteral("\"time\": ") + wrongTime.gloss};
 
     *header = store.newHeader();
     StockDocumentStore::takeParty(*header, party, true);
@@ -282,7 +301,11 @@ QString PostDocumentUsage()
         "                                          \"lines\": [{\"product\": \"P001\", \"qty\": 5, \"project\": \"PJ01\",\n"
         "                                                     \"detail1\": \"SN 123\", \"detail2\": \"\"}]}\n"
         "                                         date and time default to now; first_number is needed only for the\n"
-        "                                         first document of its number head");
+        "                                         first document of its number head. As in the document window: at\n"
+        "                                         least one line; qty a number other than 0 with at most 2 decimals,\n"
+        "                                         up to 999999999.99 either way (below 0 takes goods back); time h:mm\n"
+        "                                         or h:mm:ss (24-hour); texts no wider than their boxes, without\n"
+        "                                         control characters");
 }
 
 int PostDocumentCommand(const QStringList &arguments)

@@ -1,8 +1,8 @@
 #include "documents/stock_line_panel.h"
 
-#include "common/dates.h"
 #include "common/shared_state.h"
 #include "db/schema.h"
+#include "documents/document_entry_rules.h"
 #include "documents/stock_messages.h"
 #include "registers/product_register.h"
 #include "ui/dialogs.h"
@@ -124,6 +124,7 @@ void StockLinePanel::build()
     add(m_balanceCaption, m_balance);
     m_quantityCaption = new QLabel(this);
     m_quantity = box(this, "Quantity");
+    m_quantity->setMaxLength(DocumentEntryRules::quantityBoxWidth());
     add(m_quantityCaption, m_quantity);
     m_unit = box(this, "Unit", "PRO_UNIT", true);
     add(new QLabel(QStringLiteral("หน่วยนับ"), this), m_unit);
@@ -491,9 +492,10 @@ void StockLinePanel::SaveClick()
     const QVariantMap &product = m_productRow.isEmpty() ? m_stored : m_productRow;
     m_product->setText(product.value(QStringLiteral("PRO_NO")).toString());
     m_stock->setVisible(m_stockFlag == u"1");
-    QString message;
-    if (!IsNumberText(m_quantity->text(), &message)) {
-        Dialogs().message(this, message);
+    double quantity = 0;
+    const EntryProblem refused = DocumentEntryRules::quantityText(m_quantity->text(), &quantity);
+    if (!refused.isEmpty()) {
+        Dialogs().message(this, refused.message);
         m_quantity->setFocus();
         return;
     }
@@ -507,7 +509,7 @@ void StockLinePanel::SaveClick()
     line.detail1 = m_detail1->text();
     line.detail2 = m_detail2->text();
     line.project = m_projectCode->text();
-    line.quantity = m_quantity->text().trimmed().toDouble();
+    line.quantity = quantity;
 
     const StockWriteResult saved = m_store->saveLine(m_number, line);
     using Status = StockWriteResult::Status;

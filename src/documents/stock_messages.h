@@ -7,6 +7,7 @@ namespace StockMessages {
 
 // Saving a header.
 inline QString wrongDate() { return QStringLiteral("ข้อมูล วันที่ ไม่ถูกต้อง ..."); }
+inline QString wrongTime() { return QStringLiteral("ข้อมูล เวลา ไม่ถูกต้อง ..."); }
 inline QString wrongEmployee() { return QStringLiteral("ข้อมูล พนักงาน ไม่ถูกต้อง ..."); }
 inline QString partyMissing() { return QStringLiteral("ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ "); }
 inline QString partyNotFound() { return QStringLiteral("ไม่พบ รหัสลูกค้านี้.."); }
@@ -28,6 +29,9 @@ inline QString confirmDeleteAgain() { return QStringLiteral("ยืนยัน�
 // Lines.
 inline QString noProductChosen() { return QStringLiteral("ไม่มีรายการสินค้า..."); }
 inline QString productNotFound() { return QStringLiteral("ไม่พนรายการ..."); }
+inline QString quantityIsZero() { return QStringLiteral("จำนวนต้องไม่เป็น 0 ..."); }
+inline QString quantityTooLarge() { return QStringLiteral("จำนวนเกินขนาด ใส่ได้ไม่เกิน 999,999,999.99 ..."); }
+inline QString quantityDecimals() { return QStringLiteral("จำนวนมีทศนิยมได้ไม่เกิน 2 ตำแหน่ง ..."); }
 inline QString notEnoughStock() { return QStringLiteral("จำนวนไม่พอ..."); }
 inline QString nothingToCorrect() { return QStringLiteral("ไม่มีรายการให้แก้ไข..."); }
 inline QString nothingToDelete() { return QStringLiteral("ไม่มีรายการให้ลบ..."); }

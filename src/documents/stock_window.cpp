@@ -3,6 +3,7 @@
 #include "access/edit_authority.h"
 #include "common/dates.h"
 #include "common/shared_state.h"
+#include "documents/document_entry_rules.h"
 #include "documents/document_numbering.h"
 #include "documents/edit_authority_panel.h"
 #include "documents/stock_line_panel.h"
@@ -448,8 +449,9 @@ void Tstock::SaveClick()
 {
     if (!m_states.editing() || !m_store)
         return;
-    if (!IsValidDateText(m_date->text())) {
-        Dialogs().message(this, StockMessages::wrongDate());
+    const EntryProblem wrongDate = DocumentEntryRules::date(m_date->text());
+    if (!wrongDate.isEmpty()) {
+        Dialogs().message(this, wrongDate.message);
         return;
     }
     if (m_employee->currentText().isEmpty()) {
@@ -460,6 +462,14 @@ void Tstock::SaveClick()
     m_pages->setCurrentWidget(m_mainPage);
     if (m_party.value(QStringLiteral("CUST_NO")).toString().trimmed().isEmpty()) {
         Dialogs().message(this, StockMessages::partyMissing());
+        return;
+    }
+    // The time box fills with the time of day once a party is chosen; what was typed over it must
+    // still be one.
+    const EntryProblem wrongTime = DocumentEntryRules::time(m_time->text());
+    if (!wrongTime.isEmpty()) {
+        Dialogs().message(this, wrongTime.message);
+        m_time->setFocus();
         return;
     }
     const QVariantMap header = headerToSave();

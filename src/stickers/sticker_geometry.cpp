@@ -1,5 +1,7 @@
 #include "stickers/sticker_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 // One value for every row, or one per row.
@@ -71,6 +73,32 @@ QList<StickerSheetGeometry> MakeGeometries()
 }
 
 } // namespace
+
+QSizeF StickerSheetGeometry::printedReach(const std::array<bool, 31> &printed, bool names, bool lines) const
+{
+    double right = -1;
+    double bottom = -1;
+    for (int k = 1; k <= positions(); ++k) {
+        if (!printed.at(k))
+            continue;
+        const int row = rowOf(k, columns);
+        const double left = boxLeft(row, columnOf(k, columns));
+        const double top = rowTops.at(row);
+        right = std::max(right, left + boxWidth);
+        bottom = std::max(bottom, top + boxHeight(row));
+        if (names) {
+            right = std::max(right, left + stripWidth);
+            bottom = std::max(bottom, top - stripAbove + stripHeight);
+        }
+    }
+    if (lines) {
+        for (const double height : cutHeights) {
+            right = std::max(right, cutLeft + cutLength);
+            bottom = std::max(bottom, height);
+        }
+    }
+    return QSizeF(right, bottom);
+}
 
 double StickerSheetGeometry::boxLeft(int row, int column) const
 {

@@ -4,7 +4,10 @@
 #include "report/report_types.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
+
+#include <array>
 
 // The sticker sheets the program prints: the three sheet types of the sticker job in either
 // symbology, and the product register's own EAN-13 sheet.
@@ -57,6 +60,11 @@ struct StickerSheetGeometry
     // here are 0-based.
     static int rowOf(int k, int columns) { return (k - 1) / columns; }
     static int columnOf(int k, int columns) { return (k - 1) % columns; }
+
+    // How far right and down the parts that print reach, from the top-left corner of the printable
+    // area: the boxes of the positions printed marks (1-based), their name strips when names
+    // print, the cut lines when they print. An invalid size when nothing prints.
+    QSizeF printedReach(const std::array<bool, 31> &printed, bool names, bool lines) const;
 
     double boxLeft(int row, int column) const;
     double boxHeight(int row) const;

@@ -1,7 +1,10 @@
 #include "stickers/sticker_job.h"
 
 #include "common/dates.h"
+#include "common/number_format.h"
 #include "common/shared_state.h"
+
+#include <cmath>
 
 QString WithThirteenthDigit(const QString &code)
 {
@@ -37,7 +40,7 @@ StickerProblem EncodingProblem(Symbology symbology, const QString &code)
                          : QStringLiteral("Code 128 prints English letters, digits and signs only")};
 }
 
-StickerProblem OffsetProblem(const QString &text)
+StickerProblem NumberProblem(const QString &text)
 {
     QString message;
     if (IsNumberText(text, &message))
@@ -45,13 +48,57 @@ StickerProblem OffsetProblem(const QString &text)
     return {message, QStringLiteral("the offset '%1' is not a number").arg(text)};
 }
 
+// An offset a millionth of a millimetre past a limit is taken as on it: a typed "3.1" where the
+// sheet's measurements leave 3.0999... mm.
+constexpr double kOffsetTolerance = 1e-6;
+
+// The largest offset, to a hundredth of a millimetre below it, as the message shows it.
+QString LimitText(double limit)
+{
+    return FormatGeneral(std::floor(limit * 100 + kOffsetTolerance) / 100);
+}
+
+StickerProblem PlacementProblem(double offset, double limit, bool anyPrinted, bool top)
+{
+    if (offset >= -kOffsetTolerance && (!anyPrinted || offset <= limit + kOffsetTolerance))
+        return {};
+    const QString box = top ? QStringLiteral("ระยะกั้นบน (Top)") : QStringLiteral("ระยะกั้นซ้าย (Left)");
+    const QString name = top ? QStringLiteral("top") : QStringLiteral("left");
+    if (!anyPrinted) {
+        return {QStringLiteral("%1 ต้องไม่น้อยกว่า 0 มม. ...").arg(box),
+                QStringLiteral("the %1 offset must not be below 0 mm").arg(name)};
+    }
+    return {QStringLiteral("%1 ต้องอยู่ระหว่าง 0 ถึง %2 มม. สติกเกอร์จึงจะอยู่บนแผ่นทั้งหมด ...").arg(box, LimitText(limit)),
+            QStringLiteral("the %1 offset must lie between 0 and %2 mm, or stickers print off the sheet")
+                .arg(name, LimitText(limit))};
+}
+
 } // namespace
+
+StickerProblem StickerOffsetProblem(const StickerRequest &request)
+{
+    for (const QString &text : {request.topText, request.leftText}) {
+        const StickerProblem problem = NumberProblem(text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    const StickerSheetGeometry &sheet = StickerGeometry(request.sheet, request.symbology);
+    if (!sheet.jobOffsets)
+        return {};
+    const QSizeF reach = sheet.printedReach(request.printedSlots, request.printName == 1, request.printLines != 0);
+    const bool anyPrinted = reach.isValid();
+    const StickerProblem top = PlacementProblem(request.topText.trimmed().toDouble(),
+                                                sheet.paperHeight - reach.height(), anyPrinted, true);
+    if (!top.isEmpty())
+        return top;
+    return PlacementProblem(request.leftText.trimmed().toDouble(), sheet.paperWidth - reach.width(), anyPrinted, false);
+}
 
 bool HandOverStickerJob(const StickerRequest &request, StickerProblem *problem)
 {
     for (const StickerProblem &found :
          {StickerLengthProblem(request.symbology, request.code), EncodingProblem(request.symbology, request.code),
-          OffsetProblem(request.topText), OffsetProblem(request.leftText)}) {
+          StickerOffsetProblem(request)}) {
         if (!found.isEmpty()) {
             *problem = found;
             return false;

@@ -41,10 +41,17 @@ struct StickerProblem
 // Code 128.
 StickerProblem StickerLengthProblem(Symbology symbology, const QString &code);
 
+// The offsets of the A9 and A10 sheets place the printable area on the paper: each must be a number
+// (the window's conversion message otherwise), not below 0 (a margin cannot reach past the paper's
+// edge) and small enough that every sticker that prints, with its name strip and the cut lines when
+// they print, stays wholly on the paper; the message names the range that does. The A4 and
+// register sheets do not use the offsets, so only their numbers are checked.
+StickerProblem StickerOffsetProblem(const StickerRequest &request);
+
 // Checks the request and hands it to the sheets through the shared state (StickerBarcode,
 // StickerProductName, the offsets, the three choices and the sheet's slots; the A10 sheet's 24
 // boxes leave slots 25-30 as they were). On a wrong length, a value the symbology cannot encode or
-// an offset that is not a number it changes nothing and answers false with the problem.
+// an offset StickerOffsetProblem refuses it changes nothing and answers false with the problem.
 bool HandOverStickerJob(const StickerRequest &request, StickerProblem *problem);
 
 // The product register's sheet: its code box must hold 13 characters that EAN-13 can encode. Hands

@@ -109,6 +109,7 @@ TEST_F(PostDocumentTest, SavesTheDocumentAsTheWindowWouldAndPrintsItsNumber)
 TEST_F(PostDocumentTest, ARefusedDocumentLeavesNothingBehind)
 {
     const QString lineTwo = QStringLiteral("รายการที่ 2 สินค้า ");
+    const QJsonArray oneLine{line("P002", 1)};
     const struct
     {
         const char *name;
@@ -121,13 +122,13 @@ TEST_F(PostDocumentTest, ARefusedDocumentLeavesNothingBehind)
          lineTwo + QStringLiteral("P001: ตัวเลข...ไม่ถูกต้อง ")},
         {"unknown project", json(goodsOut({QJsonObject{{"product", "P001"}, {"qty", 1}, {"project", "PJ99"}}})),
          QStringLiteral("รายการที่ 1 สินค้า P001: ") + StockMessages::projectNotFound()},
-        {"unknown party", json(QJsonObject{{"kind", "out"}, {"party", "C9999"}, {"employee", "E0001"}}), StockMessages::partyNotFound()},
-        {"unknown employee", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E9"}}), StockMessages::wrongEmployee()},
-        {"wrong date", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}, {"date", "31/04/2569"}}),
+        {"unknown party", json(QJsonObject{{"kind", "out"}, {"party", "C9999"}, {"employee", "E0001"}, {"lines", oneLine}}), StockMessages::partyNotFound()},
+        {"unknown employee", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E9"}, {"lines", oneLine}}), StockMessages::wrongEmployee()},
+        {"wrong date", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}, {"date", "31/04/2569"}, {"lines", oneLine}}),
          StockMessages::wrongDate()},
-        {"no first number for a head without documents", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}}),
+        {"no first number for a head without documents", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}, {"lines", oneLine}}),
          QStringLiteral("ต้องกำหนดเลขที่ใบสำคัญครั้งแรก")},
-        {"a first number of 5 digits", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}, {"first_number", "00001"}}),
+        {"a first number of 5 digits", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}, {"first_number", "00001"}, {"lines", oneLine}}),
          QStringLiteral("ไม่ครบ 6 หลัก")},
         {"bad JSON", QByteArray("{\"kind\": \"out\", "), QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง (not JSON")},
         {"a list instead of a document", QByteArray("[1, 2]"), QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
@@ -147,6 +148,86 @@ TEST_F(PostDocumentTest, ARefusedDocumentLeavesNothingBehind)
         EXPECT_EQ(lines(), 0);
     }
     EXPECT_EQ(balance(QStringLiteral("P001")), 5.0);
+}
+
+// What the document window's boxes refuse, post-document refuses with the same message: a
+// quantity the quantity box would not take, a time that is no time of day, a date wider than the
+// date box; and a document needs a line. Nothing of a refused document is written.
+TEST_F(PostDocumentTest, RefusesWhatTheDocumentWindowRefuses)
+{
+    const auto withLine = [this](const QJsonValue &quantity) {
+        return json(goodsOut({QJsonObject{{"product", "P002"}, {"qty", quantity}}}));
+    };
+    const auto withHeader = [this](const char *key, const QString &value) {
+        QJsonObject document = goodsOut({line("P002", 1)});
+        document.insert(QLatin1String(key), value);
+        return json(document);
+    };
+    const QString lineOne = QStringLiteral("รายการที่ 1 สินค้า P002: ");
+    const struct
+    {
+        const char *name;
+        QByteArray json;
+        QString thai;
+    } cases[] = {
+        {"a quantity of -1e308", withLine(-1e308), lineOne + StockMessages::quantityTooLarge()},
+        {"a quantity of 1e9", withLine(1e9), lineOne + StockMessages::quantityTooLarge()},
+        {"a quantity of 1e-320", withLine(1e-320), lineOne + StockMessages::quantityDecimals()},
+        {"a quantity of 0.001", withLine(0.001), lineOne + StockMessages::quantityDecimals()},
+        {"a quantity of 2.675", withLine(2.675), lineOne + StockMessages::quantityDecimals()},
+        {"a quantity of 0", withLine(0), lineOne + StockMessages::quantityIsZero()},
+        {"a quantity of -0", QByteArray(R"({"kind":"out","party":"C0001","employee":"E0001","first_number":"000001",)"
+                                        R"("lines":[{"product":"P002","qty":-0.0}]})"),
+         lineOne + StockMessages::quantityIsZero()},
+        {"a quantity past the range of a double", QByteArray(R"({"kind":"out","party":"C0001","employee":"E0001",)"
+                                                             R"("lines":[{"product":"P002","qty":1e999}]})"),
+         QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
+        {"the time 25:61:99", withHeader("time", QStringLiteral("25:61:99")), StockMessages::wrongTime()},
+        {"the time 24:00", withHeader("time", QStringLiteral("24:00")), StockMessages::wrongTime()},
+        {"the time lunch", withHeader("time", QStringLiteral("lunch")), StockMessages::wrongTime()},
+        {"an empty time", withHeader("time", QString()), StockMessages::wrongTime()},
+        {"a time with a line break after it", withHeader("time", QStringLiteral("10:30\n")), QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
+        {"a time in Thai digits", withHeader("time", QStringLiteral("๑๐:๓๐")), StockMessages::wrongTime()},
+        {"a date wider than the date box", withHeader("date", QStringLiteral(" 15/11/2569 ")), StockMessages::wrongDate()},
+        {"no lines", json(goodsOut({})), StockMessages::noProductChosen()},
+        {"no lines member", json(QJsonObject{{"kind", "out"}, {"party", "C0001"}, {"employee", "E0001"}}),
+         StockMessages::noProductChosen()},
+        {"a control character in the reference", withHeader("ref", QStringLiteral("web") + QChar(0x1b) + QStringLiteral("[2J")),
+         QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
+        {"a NUL in a detail", json(goodsOut({QJsonObject{{"product", "P002"}, {"qty", 1}, {"detail1", QStringLiteral("SN") + QChar(0)}}})),
+         QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
+        {"a line break in the party", withHeader("party", QStringLiteral("C0001\n")), QStringLiteral("ข้อมูลเอกสารไม่ถูกต้อง")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Posting posted = post(folder.folder(), c.json);
+        EXPECT_EQ(posted.exitCode, 1);
+        EXPECT_EQ(posted.out, QString());
+        EXPECT_EQ(posted.err.count(QLatin1Char('\n')), 1) << posted.err.toStdString();
+        EXPECT_TRUE(posted.err.contains(c.thai)) << posted.err.toStdString();
+        EXPECT_TRUE(posted.err.contains(QStringLiteral(" ("))) << "an English gloss: " << posted.err.toStdString();
+        EXPECT_EQ(documents(), 0);
+        EXPECT_EQ(lines(), 0);
+    }
+}
+
+// What the window takes, post-document takes: a negative quantity (goods taken back, which the
+// stock check lets through), two decimals, the largest quantity, a time without seconds.
+TEST_F(PostDocumentTest, AcceptsWhatTheDocumentWindowAccepts)
+{
+    QJsonObject out = goodsOut({line("P001", -2), line("P002", 0.29)});
+    out.insert("time", "9:05");
+    const Posting posted = post(folder.folder(), json(out));
+    ASSERT_EQ(posted.exitCode, 0) << posted.err.toStdString();
+    EXPECT_EQ(balance(QStringLiteral("P001")), 7.0);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("P002")), 9.71);
+    EXPECT_EQ(scalar(QStringLiteral("select inv_time from invoice")).toString(), QStringLiteral("9:05"));
+
+    const QJsonObject in{{"kind", "in"},           {"party", "S0001"}, {"employee", "E0001"}, {"first_number", "000001"},
+                         {"time", "23:59:59"},     {"lines", QJsonArray{line("P002", 999999999.99)}}};
+    const Posting received = post(folder.folder(), json(in));
+    ASSERT_EQ(received.exitCode, 0) << received.err.toStdString();
+    EXPECT_NEAR(balance(QStringLiteral("P002")), 999999999.99 + 9.71, 1e-6);
 }
 
 TEST_F(PostDocumentTest, Usage)

@@ -337,6 +337,57 @@ TEST_F(StockWindowTest, EditingAndDeletingDocuments)
     EXPECT_EQ(window->shownNumber(), QString());
 }
 
+// The quantity box takes a number other than 0 with at most two decimals, up to 999,999,999.99
+// either way; the time box a time of day. What they refuse is said and nothing is written; the
+// entry stays for a correction.
+TEST_F(StockWindowTest, TheQuantityAndTimeBoxesRefuseWhatIsNoQuantityOrTime)
+{
+    auto window = open(1);
+    addDocument(*window);
+    click(*window, "LineAdd");
+    StockLinePanel *panel = window->linePanel();
+    child<QRadioButton>(*panel, "ProductByCode")->click();
+    type(*panel, "ProductBox", QStringLiteral("SRV"), true);
+    const struct
+    {
+        const char *quantity;
+        QString message;
+    } refused[] = {
+        {"0", StockMessages::quantityIsZero()},
+        {"-1e308", StockMessages::quantityTooLarge()},
+        {"1000000000", StockMessages::quantityTooLarge()},
+        {"1e-320", StockMessages::quantityDecimals()},
+        {"0.125", StockMessages::quantityDecimals()},
+    };
+    for (const auto &c : refused) {
+        dialogs.clear();
+        type(*panel, "Quantity", QString::fromLatin1(c.quantity));
+        click(*panel, "LineSave");
+        EXPECT_EQ(dialogs.messages(), QStringList{c.message}) << c.quantity;
+        EXPECT_EQ(window->lineMode(), QStringLiteral("add")) << c.quantity;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from invoice1")).toInt(), 0);
+    EXPECT_EQ(child<QLineEdit>(*panel, "Quantity")->maxLength(), QStringLiteral("-999999999.99").size());
+    type(*panel, "Quantity", QStringLiteral("-999999999.99"));
+    click(*panel, "LineSave");
+    ASSERT_EQ(window->lines().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select pro_qty from invoice1")).toDouble(), -999999999.99);
+
+    click(*window, "Edit");
+    for (const char *time : {"25:61:99", "lunch", ""}) {
+        dialogs.clear();
+        type(*window, "DocumentTime", QString::fromLatin1(time));
+        click(*window, "Save");
+        EXPECT_EQ(dialogs.messages(), QStringList{StockMessages::wrongTime()}) << time;
+        EXPECT_EQ(window->headerMode(), QStringLiteral("edit")) << time;
+    }
+    EXPECT_NE(scalar(QStringLiteral("select inv_time from invoice")).toString(), QStringLiteral("lunch"));
+    type(*window, "DocumentTime", QStringLiteral("9:05"));
+    click(*window, "Save");
+    EXPECT_EQ(window->headerMode(), QStringLiteral("normal"));
+    EXPECT_EQ(scalar(QStringLiteral("select inv_time from invoice")).toString(), QStringLiteral("9:05"));
+}
+
 TEST_F(StockWindowTest, ALevelFourUserBorrowsALevelTwoAuthority)
 {
     insert(QStringLiteral("market"), {{"USRNAME", "manager"}, {"PASSWD", HashPassword(QStringLiteral("2222"))}, {"AC1", 2}});
@@ -519,7 +570,7 @@ TEST_F(StockWindowTest, BrowsingTheDocuments)
 {
     for (const char *number : {"ISSU1000001", "ISSU1000002", "ISSU1000003"})
         insert(QStringLiteral("invoice"), {{"INV_NO", number}, {"CUST_NO", "C0001"}, {"INV_DATE", "01/11/2568"},
-                                           {"SALE_NAME", QStringLiteral("สมชาย ใจดี")}});
+                                           {"INV_TIME", "10:30:00"}, {"SALE_NAME", QStringLiteral("สมชาย ใจดี")}});
     for (int i = 0; i < 2; ++i)
         insert(QStringLiteral("invoice1"), {{"INV_NO", "ISSU1000002"}, {"PRO_NO", "P001"}, {"PRO_QTY", 1.0}, {"STK_POST", 1.0}});
     insert(QStringLiteral("customer"), {{"CUST_NO", "C0002"}});

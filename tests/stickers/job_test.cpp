@@ -2,8 +2,12 @@
 
 #include "../common/qt_printers.h"
 #include "common/shared_state.h"
+#include "report/report_layout.h"
+#include "stickers/sticker_sheet.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -77,6 +81,16 @@ TEST(StickerJob, HandOverFillsTheJobOrChangesNothing)
              r.topText = QStringLiteral("x");
              return r;
          }(), "ตัวเลข...ไม่ถูกต้อง "},
+        {"TopOffTheSheet", [] {
+             StickerRequest r = Request(StickerSheet::A9, Symbology::Ean13, "8850999320014");
+             r.topText = QStringLiteral("999");
+             return r;
+         }(), "ระยะกั้นบน (Top) ต้องอยู่ระหว่าง 0 ถึง 4.35 มม. สติกเกอร์จึงจะอยู่บนแผ่นทั้งหมด ..."},
+        {"LeftBelowZero", [] {
+             StickerRequest r = Request(StickerSheet::A10, Symbology::Code128, "AB12");
+             r.leftText = QStringLiteral("-1");
+             return r;
+         }(), "ระยะกั้นซ้าย (Left) ต้องอยู่ระหว่าง 0 ถึง 15.55 มม. สติกเกอร์จึงจะอยู่บนแผ่นทั้งหมด ..."},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
@@ -105,6 +119,72 @@ TEST(StickerJob, HandOverFillsTheJobOrChangesNothing)
     EXPECT_EQ(shared.StickerAlignment, 2);
     for (int k = 1; k <= 30; ++k)
         EXPECT_EQ(shared.StickerSlots[k], k == 3 || k > 24) << k;
+}
+
+// Whether every part of the sheet that prints lies on the paper, and the printable area sits where
+// the offsets asked: laid out by the sheet itself, as the preview and the PDF show it.
+bool LaidOutOnThePaper(const StickerRequest &request, double top, double left)
+{
+    const StickerSheetGeometry &g = StickerGeometry(request.sheet, request.symbology);
+    StickerSheetValues values;
+    values.barcode = request.code;
+    values.productName = request.name;
+    values.printedSlots = request.printedSlots;
+    values.printName = request.printName == 1;
+    values.printLines = request.printLines == 1;
+    values.topOffset = top;
+    values.leftOffset = left;
+    const ReportDocument document = LayoutReport(BuildStickerSheet(g, values));
+    if (document.page.margins().top != top || document.page.margins().left != left)
+        return false;
+    constexpr double kSlack = 1e-6;
+    for (const PageItem &item : document.pages.value(0).items) {
+        const QRectF rect = item.rect.normalized();
+        if (rect.left() < -kSlack || rect.top() < -kSlack || rect.right() > g.paperWidth + kSlack
+            || rect.bottom() > g.paperHeight + kSlack)
+            return false;
+    }
+    return true;
+}
+
+// The offsets of the A9 and A10 sheets are taken exactly when every sticker that prints, with its
+// name and the cut lines when they print, stays on the paper; a sheet printing only its first row
+// may be moved further down. The A4 sheets do not use the offsets and take any number.
+TEST(StickerJob, OffsetsAreTakenWhenEveryPrintedStickerStaysOnTheSheet)
+{
+    std::array<bool, 31> firstRow{};
+    firstRow[1] = firstRow[2] = firstRow[3] = true;
+    std::array<bool, 31> all{};
+    all.fill(true);
+    for (const StickerSheetGeometry &g : StickerGeometries()) {
+        if (!g.jobOffsets)
+            continue;
+        for (const auto &[printed, names, lines] : {std::tuple{all, 0, 0}, std::tuple{all, 1, 1}, std::tuple{firstRow, 1, 0}}) {
+            StickerRequest request = Request(g.sheet, g.symbology, g.symbology == Symbology::Ean13 ? "8850999320014" : "AB12");
+            request.printedSlots = printed;
+            request.printName = names;
+            request.printLines = lines;
+            const auto check = [&](double top, double left) {
+                request.topText = QString::number(top);
+                request.leftText = QString::number(left);
+                const StickerProblem problem = StickerOffsetProblem(request);
+                EXPECT_EQ(problem.isEmpty(), LaidOutOnThePaper(request, top, left))
+                    << g.className.toStdString() << " names " << names << " lines " << lines << " top " << top
+                    << " left " << left << ": " << problem.message.toStdString();
+            };
+            for (double top = -1; top <= 8; top += 0.25)
+                check(top, 6);
+            for (double left = -1; left <= 20; left += 0.5)
+                check(2, left);
+            check(200, 6);
+            check(2, 200);
+        }
+    }
+    for (const char *offset : {"999", "-5", "1e308"}) {
+        StickerRequest a4 = Request(StickerSheet::A4, Symbology::Ean13, "8850999320014");
+        a4.topText = a4.leftText = QString::fromLatin1(offset);
+        EXPECT_TRUE(StickerOffsetProblem(a4).isEmpty()) << offset;
+    }
 }
 
 TEST(StickerJob, RegisterSheetNeedsThirteenCharacters)

@@ -162,6 +162,32 @@ TEST_F(PrintBarcodeWindow, OffsetThatIsNotANumberOpensNoPreview)
     EXPECT_FALSE(openPreview());
 }
 
+// A top offset of 999 mm would push every sticker of an A10 sheet off the page: the window says
+// how far the sheet may move and opens nothing. The A4 sheets do not use the offsets.
+TEST_F(PrintBarcodeWindow, OffsetsThatPushStickersOffTheSheetOpenNoPreview)
+{
+    choose(window->checkDigitChoice(), 1);
+    click(rowOf("8850999320019"));
+    Shared().StickerTopMargin = 2;
+    window->topBox()->setText(QStringLiteral("999"));
+    window->sheetPage(StickerSheet::A10)->button(Symbology::Ean13)->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{QStringLiteral("ระยะกั้นบน (Top) ต้องอยู่ระหว่าง 0 ถึง 3.1 มม. สติกเกอร์จึงจะอยู่บนแผ่นทั้งหมด ...")});
+    EXPECT_FALSE(openPreview());
+    EXPECT_DOUBLE_EQ(Shared().StickerTopMargin, 2);
+
+    dialogs.clear();
+    window->sheetPage(StickerSheet::A4)->button(Symbology::Ean13)->click();
+    EXPECT_EQ(dialogs.shown(), QStringList());
+    EXPECT_TRUE(openPreview());
+    TearDown();
+
+    window->topBox()->setText(QStringLiteral("3.1"));
+    window->sheetPage(StickerSheet::A10)->button(Symbology::Ean13)->click();
+    EXPECT_EQ(dialogs.shown(), QStringList());
+    EXPECT_TRUE(openPreview());
+    EXPECT_DOUBLE_EQ(Shared().StickerTopMargin, 3.1);
+}
+
 TEST_F(PrintBarcodeWindow, SearchAndClick)
 {
     // By name: a text that begins no name leaves the product as it was.

@@ -100,6 +100,13 @@ TEST(StickerCommand, WritesTheSheetOrSaysWhyNot)
         {"NoSheet", {"8850999320014", "--symbology", "ean13"}, 2, "--sheet and --symbology are needed"},
         {"BadSkip", {"8850999320014", "--sheet", "a4", "--symbology", "ean13", "--skip", "31"}, 2, "--skip"},
         {"RegisterInCode128", {"8850999320014", "--sheet", "register", "--symbology", "code128"}, 2, "EAN-13 only"},
+        {"TopOffTheSheet", {"8850999320014", "--sheet", "a9", "--symbology", "ean13", "--top", "999"}, 1,
+         "ระยะกั้นบน (Top) ต้องอยู่ระหว่าง 0 ถึง 4.35 มม."},
+        {"LeftOffTheSheet", {"8850999320014", "--sheet", "a10", "--symbology", "ean13", "--lines", "--left", "1e308"}, 1,
+         "ระยะกั้นซ้าย (Left) ต้องอยู่ระหว่าง 0 ถึง 14.7 มม."},
+        {"NegativeTop", {"8850999320014", "--sheet", "a10", "--symbology", "ean13", "--top", "-2"}, 1,
+         "ระยะกั้นบน (Top) ต้องอยู่ระหว่าง 0 ถึง 3.1 มม."},
+        {"TopNotANumber", {"8850999320014", "--sheet", "a9", "--symbology", "ean13", "--top", "nan"}, 1, "ตัวเลข...ไม่ถูกต้อง"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
