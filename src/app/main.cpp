@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -19,6 +20,9 @@ namespace {
 void setUpWindowedApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Talvora Larderon 3.0"));
+    // The desktop entry and the icon an installation puts in place.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.larderon.Larderon"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("larderon")));
     ApplyProgramFont();
 }
 

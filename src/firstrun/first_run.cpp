@@ -58,7 +58,7 @@ bool FirstRunSetup::fail(const QString &thai, const QString &english)
 
 bool FirstRunSetup::checkNewFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
+    const QFileInfo info(QDir::cleanPath(folder));
     if (info.exists() && !info.isDir())
         return fail(QStringLiteral("%1 เป็นไฟล์ ไม่ใช่โฟลเดอร์").arg(folder), QStringLiteral("it is a file, not a folder"));
     if (HoldsData(folder))
@@ -72,7 +72,7 @@ bool FirstRunSetup::checkNewFolder(const QString &folder)
 
 bool FirstRunSetup::checkData(const QString &folder)
 {
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(QDir::cleanPath(folder)).isDir())
         return fail(QStringLiteral("ไม่พบโฟลเดอร์ %1").arg(folder), QStringLiteral("no such folder"));
     if (!HoldsData(folder))
         return fail(QStringLiteral("ไม่พบข้อมูลในโฟลเดอร์ %1").arg(folder),
