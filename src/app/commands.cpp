@@ -186,6 +186,9 @@ int previewDocument(const QStringList &rest)
     DocumentArguments args;
     if (!parseDocumentArguments(rest, 0, &args))
         return BadUsage("preview-document");
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return FailCommand("preview-document", QStringLiteral("ไม่พบจอภาพ"),
+                           QStringLiteral("no display found; run it under xvfb-run or use pdf-document"));
     QString error, layoutName;
     const std::unique_ptr<DocumentLayout> layout = prepareDocument(args, &layoutName, &error);
     if (!layout)

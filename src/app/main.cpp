@@ -44,17 +44,13 @@ int runCommand(int argc, char **argv)
         return answered;
     const CommandInfo &command = *FindCommand(QString::fromLocal8Bit(argv[1]));
     const PrivateRuntimeFolder runtimeFolder;
-    if (command.opensWindow) {
-        if (!HasDisplay()) {
-            std::fprintf(stderr, "larderon %s: ไม่พบจอภาพ (no display found; run it under xvfb-run or use "
-                                 "pdf-document)\n", argv[1]);
-            return 1;
-        }
+    if (command.opensWindow && HasDisplay()) {
         QApplication app(argc, argv);
         setUpWindowedApplication();
         return RunCommand(QApplication::arguments());
     }
-    if (!command.draws) {
+    // Without a display a window command still checks its arguments, then says it has no display.
+    if (!command.draws || command.opensWindow) {
         QCoreApplication app(argc, argv);
         return RunCommand(QCoreApplication::arguments());
     }

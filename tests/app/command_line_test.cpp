@@ -11,13 +11,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Run
+struct Outcome
 {
     int exitCode = -1;
     QString out;
@@ -33,7 +34,7 @@ QProcessEnvironment CronEnvironment()
     return environment;
 }
 
-Run RunLarderon(const QStringList &arguments, const QByteArray &input = {})
+Outcome RunAsCron(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
     process.setProcessEnvironment(CronEnvironment());
@@ -50,7 +51,7 @@ Run RunLarderon(const QStringList &arguments, const QByteArray &input = {})
 
 // What a command may say on standard error: nothing when it is done; one line naming it when it
 // failed; what is wrong and its usage on wrong usage. Never a word of Qt's or of the platform's.
-void ExpectOwnMessagesOnly(const Run &run, const QString &command)
+void ExpectOwnMessagesOnly(const Outcome &run, const QString &command)
 {
     for (const char *noise : {"QStandardPaths", "qt.", "QPA", "XDG_RUNTIME_DIR", "Qt ", "QSql"})
         EXPECT_FALSE(run.err.contains(QLatin1String(noise))) << noise << " in: " << run.err.toStdString();
@@ -139,7 +140,7 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
     QStringList covered;
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.command, c.arguments.join(u' ')).toStdString());
-        const Run run = RunLarderon(QStringList{c.command} + c.arguments, c.input);
+        const Outcome run = RunAsCron(QStringList{c.command} + c.arguments, c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         ExpectOwnMessagesOnly(run, c.command);
         covered.append(c.command);
@@ -147,7 +148,7 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
     // The backup just written gives the data back.
     const QStringList written = QDir(backups).entryList(QDir::Files);
     ASSERT_EQ(written.size(), 1);
-    const Run restored = RunLarderon({QStringLiteral("restore"), dataDir, QDir(backups).filePath(written.first())});
+    const Outcome restored = RunAsCron({QStringLiteral("restore"), dataDir, QDir(backups).filePath(written.first())});
     EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
     ExpectOwnMessagesOnly(restored, QStringLiteral("restore"));
 
@@ -164,7 +165,7 @@ TEST_F(CommandLineTest, MoveToServerExitsZeroWhenTheDataIsMoved)
     ASSERT_TRUE(CreateTestServerDatabase(&server, &error)) << error.toStdString();
     const QString folder = in(QStringLiteral("to-move"));
     ASSERT_TRUE(CreateDataFolder(folder, false, &error)) << error.toStdString();
-    const Run run = RunLarderon({QStringLiteral("move-to-server"), folder, QStringLiteral("--server"), server.connectionText()});
+    const Outcome run = RunAsCron({QStringLiteral("move-to-server"), folder, QStringLiteral("--server"), server.connectionText()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ExpectOwnMessagesOnly(run, QStringLiteral("move-to-server"));
     DropTestServerDatabase(server);
@@ -172,18 +173,18 @@ TEST_F(CommandLineTest, MoveToServerExitsZeroWhenTheDataIsMoved)
 
 TEST(CommandLine, VersionHelpAndWrongUsageNeedNoData)
 {
-    const Run version = RunLarderon({QStringLiteral("--version")});
+    const Outcome version = RunAsCron({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, VersionText() + u'\n');
     EXPECT_EQ(version.err, QString());
 
-    const Run help = RunLarderon({QStringLiteral("--help")});
+    const Outcome help = RunAsCron({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out, ProgramHelp() + u'\n');
     EXPECT_EQ(help.err, QString());
 
     for (const QStringList &arguments : {QStringList{"frob"}, QStringList{"--frob"}, QStringList{"-x", "y"}}) {
-        const Run wrong = RunLarderon(arguments);
+        const Outcome wrong = RunAsCron(arguments);
         EXPECT_EQ(wrong.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(wrong.err.startsWith(QStringLiteral("larderon: unknown "))) << wrong.err.toStdString();
         EXPECT_EQ(wrong.out, QString());
@@ -192,12 +193,12 @@ TEST(CommandLine, VersionHelpAndWrongUsageNeedNoData)
     for (const CommandInfo &command : Commands()) {
         SCOPED_TRACE(command.name.toStdString());
         for (const char *asked : {"--help", "-h"}) {
-            const Run commandHelp = RunLarderon({command.name, QString::fromLatin1(asked)});
+            const Outcome commandHelp = RunAsCron({command.name, QString::fromLatin1(asked)});
             EXPECT_EQ(commandHelp.exitCode, 0);
             EXPECT_EQ(commandHelp.out, CommandHelp(command) + u'\n');
             EXPECT_EQ(commandHelp.err, QString());
         }
-        const Run unknown = RunLarderon({command.name, QStringLiteral("/data"), QStringLiteral("--no-such-option")});
+        const Outcome unknown = RunAsCron({command.name, QStringLiteral("/data"), QStringLiteral("--no-such-option")});
         EXPECT_EQ(unknown.exitCode, 2);
         EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("larderon %1: unknown option '--no-such-option'").arg(command.name)))
             << unknown.err.toStdString();
@@ -207,7 +208,7 @@ TEST(CommandLine, VersionHelpAndWrongUsageNeedNoData)
 
 TEST(CommandLine, WindowsWithoutADisplaySayWhyInOneLine)
 {
-    const Run run = RunLarderon({});
+    const Outcome run = RunAsCron({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("larderon: ไม่พบจอภาพ"))) << run.err.toStdString();
@@ -219,7 +220,8 @@ TEST_F(CommandLineTest, TheTablesChoicesAreWhatTheCommandsTake)
     EXPECT_EQ(FindCommand(QStringLiteral("pdf-document"))->option(QStringLiteral("--layout"))->choices,
               DocumentLayoutNames());
     const QStringList reports = FindCommand(QStringLiteral("report"))->arguments.first().choices;
-    const Run unknown = RunLarderon({QStringLiteral("report"), QStringLiteral("no-such-report"), data.folder(), QStringLiteral("--json")});
-    const QString listed = unknown.err.section(u'(', 1).section(u')', 0, 0);
-    EXPECT_EQ(listed.split(QStringLiteral(", ")), reports) << unknown.err.toStdString();
+    const Outcome unknown = RunAsCron({QStringLiteral("report"), QStringLiteral("no-such-report"), data.folder(), QStringLiteral("--json")});
+    const QRegularExpressionMatch listed = QRegularExpression(QStringLiteral("one of ([^)]*)\\)")).match(unknown.err);
+    ASSERT_TRUE(listed.hasMatch()) << unknown.err.toStdString();
+    EXPECT_EQ(listed.captured(1).split(QStringLiteral(", ")), reports) << unknown.err.toStdString();
 }
