@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -149,15 +150,34 @@ QLineEdit *ReportWindow::addTextBox(int row)
     return box;
 }
 
+QGroupBox *ReportWindow::addFrame(int row, const QString &title)
+{
+    auto *box = new QGroupBox(title, this);
+    new QHBoxLayout(box);
+    barRow(row)->addWidget(box);
+    return box;
+}
+
 void ReportWindow::setChoiceTitle(QButtonGroup *choice, const QString &title)
 {
     if (auto *box = qobject_cast<QGroupBox *>(choice->parent()))
         box->setTitle(title);
 }
 
+void ReportWindow::putListOnPage(const QString &caption)
+{
+    if (m_pages)
+        return;
+    const int at = m_layout->indexOf(m_list);
+    m_layout->removeWidget(m_list);
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(m_list, caption);
+    m_layout->insertWidget(at, m_pages, 1);
+}
+
 void ReportWindow::coverList(QWidget *widget)
 {
-    widget->setGeometry(m_list->geometry());
+    widget->setGeometry(QRect(m_list->mapTo(this, QPoint(0, 0)), m_list->size()));
     widget->raise();
 }
 
@@ -173,6 +193,13 @@ QLabel *ReportWindow::addStatusLabel()
     label->setMinimumWidth(200);
     m_statusBar->addWidget(label);
     return label;
+}
+
+void ReportWindow::showCaptionNow(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (QWidget *frame = parentWidget())
+        frame->repaint();
 }
 
 void ReportWindow::setColumns(const QList<ListColumn> &columns)

@@ -16,11 +16,13 @@ class Connection;
 class DatePicker;
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -73,8 +75,12 @@ protected:
     void addStretch(int row);
     QLabel *addLabel(int row, const QString &text);
     QLineEdit *addTextBox(int row);
+    // A framed group with that title; the caller adds its controls to the frame's row layout.
+    QGroupBox *addFrame(int row, const QString &title);
     // The title of a choice made by addChoice.
     static void setChoiceTitle(QButtonGroup *choice, const QString &title);
+    // Puts the list on a tab page of that caption (the window's only page).
+    void putListOnPage(const QString &caption);
     // Lays widget over the list, the list's size, on top.
     void coverList(QWidget *widget);
     // The button that starts processing: hidden while a query runs.
@@ -83,6 +89,9 @@ protected:
     void hideList();
     // A label of the status bar.
     QLabel *addStatusLabel();
+    // Sets the caption and draws the frame's title bar at once, for a caption that shows while
+    // a query holds the window.
+    void showCaptionNow(const QString &caption);
 
     void setColumns(const QList<ListColumn> &columns);
     // Fills the list with rows (values formatted with the columns' masks).
@@ -113,6 +122,7 @@ private:
     QList<QHBoxLayout *> m_barRows;
     QTableWidget *m_list = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    QTabWidget *m_pages = nullptr;
     QPushButton *m_processButton = nullptr;
     QList<ListColumn> m_columns;
     bool m_closed = false;
