@@ -470,4 +470,34 @@ TEST_F(ProjectTest, WindowShowsTheReportButtonOnlyWithRows)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
 }
 
+TEST_F(ProjectTest, LinesOfNoProjectGiveOneEmptyEntryFirst)
+{
+    // Lines booked to no project: an empty number and a null one.
+    addDocument(QStringLiteral("ISSU1000100"), QStringLiteral("05/01/2551"),
+                {{{"PRO_NO", "P-3"}, {"PRO_QTY", 1.0}, {"FOR_PROJ", ""}}, {{"PRO_NO", "P-3"}, {"PRO_QTY", 2.0}, {"FOR_PROJ", NullText()}}});
+    QList<ProjectChoice> choices;
+    QString error;
+    ASSERT_TRUE(ReadProjectChoices(db(), &choices, &error)) << error.toStdString();
+    QStringList numbers, names;
+    for (const ProjectChoice &choice : std::as_const(choices)) {
+        numbers.append(choice.number);
+        names.append(choice.name);
+    }
+    EXPECT_EQ(numbers, QStringList({"", "PJ1", "PJ9"}));
+    EXPECT_EQ(names, QStringList({"", "อาคาร เอ", ""}));
+
+    Shared().ProjectReportMode = QStringLiteral("2");
+    TrProject window;
+    QStringList entries;
+    for (int i = 0; i < window.projectBox()->count(); ++i)
+        entries.append(window.projectBox()->itemText(i));
+    EXPECT_EQ(entries, QStringList({"", "อาคาร เอ", ""}));
+    EXPECT_EQ(window.projectBox()->currentIndex(), 0) << "the first entry is chosen";
+    // The empty entry looks for a single blank, which no line carries.
+    window.fromPicker()->setDate(QDate(2008, 1, 1));
+    window.toPicker()->choose(QDate(2008, 1, 31));
+    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 } // namespace
