@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QMdiSubWindow;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
@@ -60,6 +61,10 @@ public:
     bool connected() const { return bool(m_connection); }
 
     static QString noDataMessage() { return QStringLiteral("ไม่มีข้อมูลรายงาน..."); }
+    // Shown when the window cannot open its connection, just before it closes itself.
+    static QString noConnectionMessage(const QString &reason);
+    // The narrowest window whose frame shows the caption whole beside its title bar's buttons.
+    int captionWidth() const;
 
 protected:
     ReportWindow(const QString &objectName, const QString &caption, QWidget *parent);
@@ -83,6 +88,9 @@ protected:
     void putListOnPage(const QString &caption);
     // Lays widget over the list, the list's size, on top.
     void coverList(QWidget *widget);
+    // Each time the window becomes the active child window it goes back to the top-left corner
+    // of the main window's client area.
+    void placeAtTopLeftOnActivation() { m_placeOnActivation = true; }
     // The button that starts processing: hidden while a query runs.
     void setProcessButton(QPushButton *button) { m_processButton = button; }
     // Hides the list (a window that only prints).
@@ -111,6 +119,7 @@ protected:
     // Runs when the window closes, while its connection is still open.
     virtual void FormClose() {}
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QHBoxLayout *barRow(int row);
@@ -126,4 +135,6 @@ private:
     QPushButton *m_processButton = nullptr;
     QList<ListColumn> m_columns;
     bool m_closed = false;
+    bool m_placeOnActivation = false;
+    QMdiSubWindow *m_placedFrame = nullptr;
 };
