@@ -21,7 +21,7 @@ SearchPanel::SearchPanel(const SearchPanelDef &def, QWidget *parent)
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    auto *choiceBox = new QGroupBox(QStringLiteral("  ค้นหาโดย  "), this);
+    auto *choiceBox = new QGroupBox(def.choiceTitle, this);
     auto *choiceLayout = new QHBoxLayout(choiceBox);
     m_choice = new QButtonGroup(this);
     const QStringList choices = {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")};
@@ -123,6 +123,11 @@ void SearchPanel::selectRow(int row)
     m_list->scrollTo(index);
 }
 
+void SearchPanel::setCurrentRow(int row)
+{
+    selectRow(row);
+}
+
 int SearchPanel::currentRow() const
 {
     return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
@@ -149,8 +154,10 @@ void SearchPanel::TextReturnPressed()
     }
     // Nothing found: the list stays and its current row is taken.
     selectRow(find(m_rows, m_def, byName(), m_text->text()));
-    if (currentRow() >= 0)
+    if (currentRow() >= 0) {
         m_text->setText(rowValue(currentRow()));
+        emit rowFound(currentRow());
+    }
     if (byName() && !m_def.textEnterFocusesClose)
         m_list->setFocus();
     else
@@ -168,6 +175,8 @@ void SearchPanel::ListClick(int row)
     m_text->setText(rowValue(row));
     if (!m_def.ownList)
         emit rowChosen(row);
+    if (m_def.listClickFocusesClose)
+        m_close->setFocus();
 }
 
 void SearchPanel::ListReturnPressed()

@@ -23,6 +23,8 @@ struct SearchPanelDef
     QString codeHeader; // list column captions
     QString nameHeader;
     bool startsByName = true;
+    // The title of the "by code" / "by name" choice.
+    QString choiceTitle = QStringLiteral("  ค้นหาโดย  ");
     // The label above the search text, by the choice.
     QString codeLabel;
     QString nameLabel;
@@ -38,6 +40,8 @@ struct SearchPanelDef
     bool textEnterFocusesClose = false;
     // Codes match when they begin with the text, letter case counting, as names do.
     bool codesByPrefix = false;
+    // A click in the list sends the focus to the close button.
+    bool listClickFocusesClose = false;
     // Top-left corner of the panel over the register's fields.
     QPoint position{8, 8};
 };
@@ -70,6 +74,8 @@ public:
     // The rows listed and the one selected (-1 for none).
     const RecordList &rows() const { return m_rows; }
     int currentRow() const;
+    // Moves the list to row (nothing for a row it does not have).
+    void setCurrentRow(int row);
 
     static int find(const RecordList &rows, const SearchPanelDef &def, bool byName, const QString &text);
 
@@ -87,6 +93,9 @@ signals:
     void rowChosen(int row);
     // The register should show the first record the text finds; the panel has closed.
     void findRequested(bool byName, const QString &text);
+    // With an own list: Enter in the search text left the list on this row (the row found, or
+    // the one it was on when nothing begins so).
+    void rowFound(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
