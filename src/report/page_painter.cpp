@@ -100,17 +100,33 @@ double FromPango(int units)
     return double(units) / PANGO_SCALE;
 }
 
-PangoAlignment PangoAlign(Align align)
+// Where a line of text of width stands in a frame of frameWidth: its left end from the frame's
+// left edge, and how much narrower it is drawn.
+struct LinePlacement
 {
+    double offset = 0;
+    double condensed = 1;
+};
+
+// A line that fits stands as its alignment says. A line too wide, whatever its alignment, starts
+// at the frame's left edge, so that its beginning always shows: condensed to fill the frame
+// (however much with mustFit), or else cut at the frame's right edge.
+LinePlacement PlaceLine(double width, double frameWidth, Align align, bool mustFit)
+{
+    if (width > frameWidth) {
+        if (mustFit || frameWidth >= width * kMostCondensed)
+            return {0, frameWidth / width};
+        return {};
+    }
     switch (align) {
     case Align::Center:
-        return PANGO_ALIGN_CENTER;
+        return {(frameWidth - width) / 2, 1};
     case Align::Right:
-        return PANGO_ALIGN_RIGHT;
+        return {frameWidth - width, 1};
     case Align::Left:
         break;
     }
-    return PANGO_ALIGN_LEFT;
+    return {};
 }
 
 void SetBlack(cairo_t *cr)
@@ -212,18 +228,7 @@ void PagePainter::Private::paintLineOfText(cairo_t *cr, const QString &text, con
     PangoLayout *layout = lineLayout(text, font);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = FromPango(logical.width);
-    double x = frame.left();
-    double condensed = 1;
-    if (width > frame.width()) {
-        // Too wide: from the frame's left edge, condensed to fill it or else cut at its right edge.
-        if (mustFit || frame.width() >= width * kMostCondensed)
-            condensed = frame.width() / width;
-    } else if (align == Align::Center) {
-        x += (frame.width() - width) / 2;
-    } else if (align == Align::Right) {
-        x += frame.width() - width;
-    }
+    const LinePlacement place = PlaceLine(FromPango(logical.width), frame.width(), align, mustFit);
     const double baseline = frame.top() + BaselineOffsetMm(font);
     const double y = baseline - FromPango(pango_layout_get_baseline(layout));
     const double lineHeight = std::max(FromPango(logical.height), LineHeightMm(font));
@@ -234,8 +239,8 @@ void PagePainter::Private::paintLineOfText(cairo_t *cr, const QString &text, con
                     frame.height() + 2 * lineHeight);
     cairo_clip(cr);
     SetBlack(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, condensed, 1);
+    cairo_translate(cr, frame.left() + place.offset, y);
+    cairo_scale(cr, place.condensed, 1);
     cairo_move_to(cr, -FromPango(logical.x), 0);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
@@ -247,7 +252,6 @@ void PagePainter::Private::paintWrappedText(cairo_t *cr, const PageItem &item)
     const QRectF &frame = item.rect;
     pango_layout_set_width(layout.get(), int(std::lround(frame.width() * PANGO_SCALE)));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout.get(), PangoAlign(item.align));
 
     const double top = frame.top() + BaselineOffsetMm(item.font) -
                        FromPango(pango_layout_get_baseline(layout.get()));
@@ -267,10 +271,19 @@ void PagePainter::Private::paintWrappedText(cairo_t *cr, const PageItem &item)
         if (!first && bottom > frame.bottom() + 0.01)
             break;
         first = false;
+        // Each line is placed in the frame like a single line of text.
         PangoLayoutLine *line = pango_layout_iter_get_line_readonly(iter);
-        cairo_move_to(cr, frame.left() + FromPango(logical.x),
-                      top + FromPango(pango_layout_iter_get_baseline(iter)));
+        PangoRectangle lineLogical;
+        pango_layout_line_get_extents(line, nullptr, &lineLogical);
+        const LinePlacement place =
+            PlaceLine(FromPango(lineLogical.width), frame.width(), item.align, false);
+        cairo_save(cr);
+        cairo_translate(cr, frame.left() + place.offset,
+                        top + FromPango(pango_layout_iter_get_baseline(iter)));
+        cairo_scale(cr, place.condensed, 1);
+        cairo_move_to(cr, -FromPango(lineLogical.x), 0);
         pango_cairo_show_layout_line(cr, line);
+        cairo_restore(cr);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);

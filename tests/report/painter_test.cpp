@@ -85,6 +85,41 @@ TEST(PagePainter, TextNeverDrawsOutsideItsFrameWidth)
     }
 }
 
+// A text too long for its frame shows its beginning whatever its alignment: cut at the frame's
+// right edge, or condensed evenly over the whole frame, exactly as a left-aligned text is.
+TEST(PagePainter, TooLongTextShowsItsBeginningWhateverItsAlignment)
+{
+    const FontRequest font = Font("EucrosiaUPC", 14);
+    const QString text = QStringLiteral("ก๋วยเตี๋ยวน้ำใส ปั๊มน้ำ ฝั่งซ้าย 1,234.50");
+    const double width = TextWidthMm(text, font);
+    const struct
+    {
+        const char *name;
+        double frameWidth;
+        bool wrapped;
+    } cases[] = {{"Condensed", width * 0.9, false},
+                 {"Cut", width / 2, false},
+                 {"WrappedLineWiderThanItsFrame", TextWidthMm(QStringLiteral("ฒ"), font) / 2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](Align align) {
+            PageItem item = TextItem(c.wrapped ? QStringLiteral("ฒ") : text, {20, 20, c.frameWidth, 8},
+                                     font, align);
+            item.wordWrap = c.wrapped;
+            return Render({item});
+        };
+        const QImage left = render(Align::Left);
+        ASSERT_TRUE(InkOf(left).any());
+        for (const Align align : {Align::Center, Align::Right}) {
+            const QImage image = render(align);
+            const Ink ink = InkOf(image);
+            EXPECT_EQ(image, left) << "align " << int(align) << ": ink from " << ink.left << " to "
+                                   << ink.right << ", left-aligned from " << InkOf(left).left
+                                   << " to " << InkOf(left).right;
+        }
+    }
+}
+
 // Vertical strokes crossing the row y (in millimetres) of the image.
 int StemsAcross(const QImage &image, double y)
 {
