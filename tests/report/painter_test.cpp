@@ -184,6 +184,32 @@ TEST(PagePainter, ShortTextKeepsItsAlignment)
     EXPECT_NEAR((centred.left + centred.right) / 2, 60, 0.5);
 }
 
+// Underlined text gets one thin rule just under its baseline, under the whole text.
+TEST(PagePainter, UnderlineRunsUnderTheWholeText)
+{
+    const QString text = QStringLiteral("ก๋วยเตี๋ยวน้ำใส ปั๊มน้ำ");
+    const QImage plain = Render({TextItem(text, {10, 20, 80, 0}, Font("EucrosiaUPC", 14, "B"))});
+    const FontRequest font = Font("EucrosiaUPC", 14, "BU");
+    const QImage underlined = Render({TextItem(text, {10, 20, 80, 0}, font)});
+    Ink rule;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == underlined.pixel(x, y))
+                continue;
+            rule.left = std::min(rule.left, x / kPixelsPerMm);
+            rule.right = std::max(rule.right, (x + 1) / kPixelsPerMm);
+            rule.top = std::min(rule.top, y / kPixelsPerMm);
+            rule.bottom = std::max(rule.bottom, (y + 1) / kPixelsPerMm);
+        }
+    }
+    ASSERT_TRUE(rule.any());
+    const double baseline = 20 + BaselineOffsetMm(font);
+    EXPECT_GE(rule.top, baseline - 0.05);
+    EXPECT_LT(rule.bottom, baseline + 1.5);
+    EXPECT_NEAR(rule.left, 10, 0.1);
+    EXPECT_NEAR(rule.right, 10 + TextWidthMm(text, font), 0.1);
+}
+
 TEST(PagePainter, WrappedTextShowsTheLinesThatFitItsFrame)
 {
     PageItem item = TextItem(QStringLiteral("สินค้า ทดสอบ ").repeated(12), {10, 10, 30, 12},
