@@ -12,7 +12,7 @@ PACKAGES=(
   libzint-dev fonts-thai-tlwg
   libgtest-dev googletest
   libsqlite3-dev libpq-dev
-  poppler-utils zbar-tools xvfb xauth
+  poppler-utils mupdf-tools zbar-tools xvfb xauth
   postgresql
 )
 
