@@ -1,6 +1,7 @@
 #include "ui/date_picker.h"
 #include "ui/enter_moves_focus.h"
 #include "ui/fake_dialogs.h"
+#include "ui/message_boxes.h"
 #include "ui/mode_indicator.h"
 
 #include <QApplication>
@@ -69,9 +70,69 @@ TEST(FakeDialogs, AnswersFromItsScriptAndRecordsEveryText)
     EXPECT_EQ(value, QStringLiteral("000001")) << "closing without OK keeps the default";
     Dialogs().error(nullptr, QStringLiteral("bad"));
 
-    EXPECT_EQ(dialogs.shown(), QStringList({"one", "delete?", "unscripted?", "prompt", "again", "bad"}));
-    EXPECT_EQ(dialogs.messages(), QStringList({"one"}));
-    EXPECT_EQ(dialogs.errors(), QStringList({"bad"}));
+    // Texts without a Thai sentence reach the port after one (see below).
+    const QString one = WithThaiSentence(DialogText::Message, QStringLiteral("one"));
+    const QString bad = WithThaiSentence(DialogText::Error, QStringLiteral("bad"));
+    const auto question = [](const char *text) { return WithThaiSentence(DialogText::Question, QString::fromLatin1(text)); };
+    EXPECT_EQ(dialogs.shown(), QStringList({one, question("delete?"), question("unscripted?"), question("prompt"),
+                                            question("again"), bad}));
+    EXPECT_EQ(dialogs.messages(), QStringList({one}));
+    EXPECT_EQ(dialogs.errors(), QStringList({bad}));
+}
+
+TEST(Dialogs, EveryTextShownHasAThaiSentence)
+{
+    struct Case
+    {
+        DialogText kind;
+        QString text;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        // The program's own texts, also those that begin in English or hold a Thai file name.
+        {DialogText::Message, "เสร็จแล้ว ...", "เสร็จแล้ว ..."},
+        {DialogText::Message, "Export ข้อมูล TO : Report_In.csv เรียบร้อยแล้ว...",
+         "Export ข้อมูล TO : Report_In.csv เรียบร้อยแล้ว..."},
+        {DialogText::Error, "อ่านไฟล์ \"/ร้าน/app_path.txt\" ไม่ได้", "อ่านไฟล์ \"/ร้าน/app_path.txt\" ไม่ได้"},
+        {DialogText::Question, "ต้องการลบข้อมูลนี้ ?", "ต้องการลบข้อมูลนี้ ?"},
+        // English reasons: a Thai name in quotes or in a path is no Thai sentence.
+        {DialogText::Error, "Database file '/ข้อมูล/data.abs' does not exist",
+         "เกิดข้อผิดพลาด ทำรายการนี้ไม่สำเร็จ\n(Database file '/ข้อมูล/data.abs' does not exist)"},
+        {DialogText::Error, "Cannot open /ร้าน/รายงาน.pdf: Permission denied\n",
+         "เกิดข้อผิดพลาด ทำรายการนี้ไม่สำเร็จ\n(Cannot open /ร้าน/รายงาน.pdf: Permission denied)"},
+        {DialogText::Message, "Integrity check: ok", "ข้อความจากระบบ\n(Integrity check: ok)"},
+        {DialogText::Question, "Replace it?", "กรุณาตอบคำถามต่อไปนี้\n(Replace it?)"},
+        {DialogText::Message, "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WithThaiSentence(c.kind, c.text), c.shown) << c.text.toStdString();
+
+    // Whichever port is in use gets the text as shown.
+    FakeDialogs dialogs;
+    Dialogs().error(nullptr, QStringLiteral("Unknown document kind 7"));
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("เกิดข้อผิดพลาด ทำรายการนี้ไม่สำเร็จ\n(Unknown document kind 7)")});
+}
+
+TEST(MessageBoxes, AShortTextKeepsTheTitleWhole)
+{
+    const QString title = QStringLiteral("Talvora Larderon 3.0");
+    const QString text = QStringLiteral("เสร็จแล้ว ...");
+    // Left to itself a box of a short text is narrower than its title.
+    QMessageBox plain(QMessageBox::Information, title, text, QMessageBox::Ok);
+    plain.show();
+    ASSERT_LT(plain.width(), TitleBarWidth(title));
+
+    for (const QMessageBox::Icon icon : {QMessageBox::Information, QMessageBox::Critical, QMessageBox::Question}) {
+        const auto box = MakeMessageBox(nullptr, icon, title, text, QMessageBox::Ok);
+        box->show();
+        EXPECT_GE(box->width(), TitleBarWidth(title)) << icon;
+        EXPECT_EQ(box->text(), text);
+    }
+    // A long text is not cut to the title either.
+    const QString longText = QString(200, QChar(u'ก'));
+    const auto box = MakeMessageBox(nullptr, QMessageBox::Information, title, longText, QMessageBox::Ok);
+    box->show();
+    EXPECT_GE(box->width(), TitleBarWidth(title));
 }
 
 TEST(DatePicker, ShowsBuddhistYearsAndTakesATypedDateOrRefusesIt)
