@@ -4,10 +4,16 @@
 #include "ui/message_boxes.h"
 #include "ui/mode_indicator.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -159,4 +165,50 @@ TEST(DatePicker, ShowsBuddhistYearsAndTakesATypedDateOrRefusesIt)
     picker.choose(QDate(2007, 12, 31));
     EXPECT_EQ(picker.text(), QStringLiteral("31/12/2550"));
     EXPECT_EQ(chosen.count(), 2);
+}
+
+TEST(DatePicker, TheCalendarSpeaksAsTheBoxDoes)
+{
+    DatePicker picker;
+    picker.setDate(QDate(2024, 12, 15));
+    picker.show();
+    QTest::keyClick(picker.box(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(picker.calendar()->isVisible());
+
+    // Nothing on the calendar shows the Christian year; its bar shows the Thai month and the
+    // Buddhist year, and its day names are Thai.
+    QStringList visibleTexts;
+    for (QWidget *widget : picker.calendar()->window()->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            visibleTexts << button->text();
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            visibleTexts << spin->text();
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            visibleTexts << combo->currentText();
+    }
+    EXPECT_FALSE(visibleTexts.join(u' ').contains(QStringLiteral("2024"))) << visibleTexts.join(u'|').toStdString();
+    EXPECT_EQ(picker.monthBox()->currentText(), QStringLiteral("ธันวาคม"));
+    EXPECT_EQ(picker.yearBox()->text(), QStringLiteral("2567"));
+    EXPECT_EQ(picker.calendar()->locale().language(), QLocale::Thai);
+
+    // Paging, the month list and the year keep the bar and the calendar together.
+    picker.nextMonthButton()->click();
+    EXPECT_EQ(picker.monthBox()->currentText(), QStringLiteral("มกราคม"));
+    EXPECT_EQ(picker.yearBox()->text(), QStringLiteral("2568"));
+    EXPECT_EQ(picker.calendar()->yearShown(), 2025);
+    picker.previousMonthButton()->click();
+    EXPECT_EQ(picker.yearBox()->value(), 2567);
+    picker.yearBox()->setValue(2550);
+    EXPECT_EQ(picker.calendar()->yearShown(), 2007);
+    picker.monthBox()->setCurrentIndex(2);
+    emit picker.monthBox()->activated(2);
+    EXPECT_EQ(picker.calendar()->monthShown(), 3);
+
+    // Choosing a day there is a choice in the box.
+    QSignalSpy chosen(&picker, &DatePicker::chosen);
+    emit picker.calendar()->clicked(QDate(2007, 3, 9));
+    EXPECT_EQ(picker.box()->text(), QStringLiteral("09/03/2550"));
+    EXPECT_EQ(chosen.count(), 1);
 }
