@@ -5,6 +5,7 @@
 #include "db/data_connection.h"
 #include "db/data_folder.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 #include "ui/main_menu.h"
 #include "ui/mode_indicator.h"
 
@@ -40,6 +41,7 @@ Tpasswd_full::Tpasswd_full(QWidget *parent)
     m_lockTimer.setSingleShot(true);
     m_lockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_lockTimer, &QTimer::timeout, this, &Tpasswd_full::LockTimerTimeout);
+    OnEscape(this, [this] { EscapePressed(); });
 
     m_connection = OpenDataConnection(&m_connectionError);
     if (m_connection)
@@ -473,6 +475,20 @@ void Tpasswd_full::CloseSearchClick()
     // hidden; left to itself it would wander to "Login Name" and select its text.
     m_userName->setFocus();
     closeSearchPart();
+}
+
+void Tpasswd_full::EscapePressed()
+{
+    if (!m_searchPart->isHidden()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{m_find, m_save, m_cancel})
+            w->setEnabled(true);
+        m_find->setFocus();
+        closeSearchPart();
+        return;
+    }
+    if (ModeIndicator::isEditing(mode()))
+        return;
+    close();
 }
 
 void Tpasswd_full::closeSearchPart()

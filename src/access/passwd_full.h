@@ -56,6 +56,9 @@ public slots:
     void SearchByToggle(int id, bool checked);
     void SearchTextReturnPressed();
     void CloseSearchClick();
+    // Esc: as the close box, but an account being edited stays open and an open employee search
+    // closes without taking the employee.
+    void EscapePressed();
 
 private:
     void buildLayout();

@@ -6,6 +6,7 @@
 #include "engine/maintenance.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -73,6 +74,7 @@ Tdata_tools::Tdata_tools(const QString &workingFolder, QWidget *parent)
     connect(m_backup, &QPushButton::clicked, this, &Tdata_tools::BackupClick);
     connect(m_restore, &QPushButton::clicked, this, &Tdata_tools::RestoreClick);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    OnEscape(this, [this] { m_close->click(); });
 }
 
 Tdata_tools::~Tdata_tools() = default;

@@ -6,6 +6,7 @@
 #include "common/shared_state.h"
 #include "db/data_connection.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +45,8 @@ TRef_Database::TRef_Database(const QString &workingFolder, QWidget *parent)
     connect(m_default, &QPushButton::clicked, this, &TRef_Database::DefaultClick);
     connect(m_test, &QPushButton::clicked, this, &TRef_Database::TestClick);
     connect(m_save, &QPushButton::clicked, this, &TRef_Database::SaveClick);
+    // As the close box: nothing is saved.
+    OnEscape(this, [this] { close(); });
 }
 
 TRef_Database::~TRef_Database() = default;
