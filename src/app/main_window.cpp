@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -189,7 +190,7 @@ void TMAIN::buildMenu()
     setHandler(QStringLiteral("N19"), [this] { openShellPage(QStringLiteral("HB_Larderon30.html")); });
     setHandler(QStringLiteral("LAN1"), [this] { openShellPage(QStringLiteral("FAQ_Larderon30.html")); });
     setHandler(QStringLiteral("CannotReadTHAI1"), [this] { openShellPage(QStringLiteral("Thai_Langque/index.html")); });
-    setHandler(QStringLiteral("About1"), [this] { showCentred(new TAboutMe); });
+    setHandler(QStringLiteral("About1"), [this] { showScreenCentred(new TAboutMe); });
     setHandler(QStringLiteral("mminstock"), [this] { openDocumentWindow(3); });
     setHandler(QStringLiteral("mmoutstock"), [this] { openDocumentWindow(1); });
     setHandler(QStringLiteral("mmorder"), [this] { openDocumentWindow(5); });
@@ -372,6 +373,18 @@ void TMAIN::showCentred(QWidget *window)
     if (QWidget *frame = window->parentWidget())
         frame->move(std::max(0, (m_mdi->width() - frame->width()) / 2),
                     std::max(0, (m_mdi->height() - frame->height()) / 2));
+}
+
+void TMAIN::showScreenCentred(QWidget *window)
+{
+    showChild(window);
+    QWidget *frame = window->parentWidget();
+    QScreen *screen = this->screen();
+    if (!frame || !screen)
+        return;
+    QRect wanted(QPoint(), frame->size());
+    wanted.moveCenter(m_mdi->viewport()->mapFromGlobal(screen->geometry().center()));
+    frame->setGeometry(FitRect(m_mdi->viewport()->rect(), wanted));
 }
 
 void TMAIN::closeEvent(QCloseEvent *event)

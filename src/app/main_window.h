@@ -63,6 +63,8 @@ private:
     void openShellPage(const QString &relativePath);
     // Shows a child window centred on the main window's client area.
     void showCentred(QWidget *window);
+    // Shows a child window centred on the screen, as far as the client area reaches.
+    void showScreenCentred(QWidget *window);
 
     QString m_workingFolder;
     QMdiArea *m_mdi = nullptr;

@@ -410,3 +410,23 @@ TEST_F(MainWindowFixture, DatabaseToolsBeforeLoginAndTheDataFolderByRight)
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint) || flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
+
+TEST_F(MainWindowFixture, TheAboutWindowIsCentredOnTheScreen)
+{
+    TMAIN main(dir.path());
+    // A main window that is not centred on its screen, so the two centres differ.
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    main.item(QStringLiteral("About1"))->trigger();
+    const QList<QMdiSubWindow *> frames = main.mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    QMdiSubWindow *frame = frames.first();
+    EXPECT_EQ(frame->widget()->objectName(), QStringLiteral("TAboutMe"));
+    EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Talvoraworks"));
+    const QPoint screenCentre = main.screen()->geometry().center();
+    const QPoint frameCentre = frame->mapToGlobal(frame->rect().center());
+    ASSERT_GT((screenCentre - main.mdiArea()->mapToGlobal(main.mdiArea()->rect().center())).manhattanLength(), 20);
+    EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 4)
+        << frameCentre.x() << "," << frameCentre.y() << " against " << screenCentre.x() << "," << screenCentre.y();
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "fixed in size";
+}
