@@ -1,10 +1,10 @@
 #include "ui/dialogs.h"
 
+#include "common/thai_text.h"
 #include "ui/message_boxes.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QRegularExpression>
 
 namespace {
 
@@ -89,11 +89,6 @@ DialogsPort &ThaiDialogs::port()
     return m_current ? *m_current : qtDialogs;
 }
 
-bool IsThaiLetter(QChar c)
-{
-    return c.unicode() >= 0x0E01 && c.unicode() <= 0x0E5B;
-}
-
 } // namespace
 
 DialogsPort &Dialogs()
@@ -104,21 +99,6 @@ DialogsPort &Dialogs()
 void SetDialogs(DialogsPort *port)
 {
     current = port;
-}
-
-bool HasThaiSentence(const QString &text)
-{
-    // Names in quotes and paths are what the English reason is about, not a sentence.
-    static const QRegularExpression quoted(QStringLiteral("'[^'\\n]*'|\"[^\"\\n]*\"|\u201C[^\u201D\\n]*\u201D"));
-    QString plain = text;
-    plain.replace(quoted, QStringLiteral(" "));
-    for (const QString &word : plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (word.contains(u'/') || word.contains(u'\\'))
-            continue;
-        if (std::any_of(word.cbegin(), word.cend(), IsThaiLetter))
-            return true;
-    }
-    return false;
 }
 
 QString WithThaiSentence(DialogText kind, const QString &text)
@@ -137,5 +117,5 @@ QString WithThaiSentence(DialogText kind, const QString &text)
         sentence = QStringLiteral("กรุณาตอบคำถามต่อไปนี้");
         break;
     }
-    return sentence + QStringLiteral("\n(") + text.trimmed() + u')';
+    return ThaiWithReason(sentence, text);
 }

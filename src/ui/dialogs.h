@@ -33,9 +33,6 @@ void SetDialogs(DialogsPort *port);
 // What a dialog shows the user.
 enum class DialogText { Message, Error, Question };
 
-// Whether text says something in Thai: a Thai letter outside quoted names and paths ("Database
-// file '/ข้อมูล/data.abs' does not exist" says nothing in Thai; "Export ข้อมูล TO : ..." does).
-bool HasThaiSentence(const QString &text);
 // text as the program shows it: unchanged when it has a Thai sentence, otherwise after a Thai one
 // that fits the kind of dialog, with the English text in brackets.
 QString WithThaiSentence(DialogText kind, const QString &text);
