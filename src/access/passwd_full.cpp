@@ -44,10 +44,12 @@ Tpasswd_full::Tpasswd_full(QWidget *parent)
     OnEscape(this, [this] { EscapePressed(); });
 
     m_connection = OpenDataConnection(&m_connectionError);
-    if (m_connection)
+    if (m_connection) {
         m_store.emplace(m_connection->database());
-    else
+    } else {
+        m_connectionError = CannotOpenDataText(m_connectionError);
         Dialogs().error(nullptr, m_connectionError);
+    }
 
     // The state of the first activation.
     setMode(QStringLiteral("normal"));
@@ -64,6 +66,14 @@ Tpasswd_full::Tpasswd_full(QWidget *parent)
 }
 
 Tpasswd_full::~Tpasswd_full() = default;
+
+Tpasswd_full *Tpasswd_full::open(QWidget *parent)
+{
+    auto window = std::make_unique<Tpasswd_full>(parent);
+    if (!window->connected() && Shared().CurrentUserLevel == 0)
+        return nullptr;
+    return window.release();
+}
 
 QString Tpasswd_full::caption()
 {

@@ -59,7 +59,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     m_mdi->setBackground(QColor(0, 64, 64)); // 4210688, dark teal
     setCentralWidget(m_mdi);
     buildMenu();
-    registerWindow(QStringLiteral("mmlogin1"), [] { return new Tpasswd_full; });
+    registerWindow(QStringLiteral("mmlogin1"), [] { return Tpasswd_full::open(); });
     registerReferenceWindows();
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
     registerStockWindow([] { return new Tstock; });
@@ -93,9 +93,12 @@ QString TMAIN::backupReminder()
 
 void TMAIN::FormCreate()
 {
+    // Without a folder nothing can be opened; the windows say so when they need the data.
     QString dataFolder, error;
-    if (!ReadAppPath(m_workingFolder, &dataFolder, &error))
+    if (!ReadDataFolder(m_workingFolder, &dataFolder, &error)) {
         Dialogs().error(nullptr, error);
+        dataFolder.clear();
+    }
     ApplyConnectionSettings(dataFolder);
     setLoggedOutState();
     setWindowTitle(caption());
@@ -244,7 +247,11 @@ void TMAIN::setHandler(const QString &itemName, std::function<void()> handler)
 
 void TMAIN::registerWindow(const QString &itemName, WindowFactory factory)
 {
-    setHandler(itemName, [this, factory] { showChild(factory()); });
+    // A factory that gives no window has said why.
+    setHandler(itemName, [this, factory] {
+        if (QWidget *window = factory())
+            showChild(window);
+    });
 }
 
 void TMAIN::registerStockWindow(WindowFactory factory)

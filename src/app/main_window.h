@@ -25,7 +25,8 @@ public:
     explicit TMAIN(const QString &workingFolder, QWidget *parent = nullptr);
     ~TMAIN() override;
 
-    // Connects a menu item to the window it opens. Until then the item stays disabled.
+    // Connects a menu item to the window it opens. Until then the item stays disabled. A factory
+    // may give no window after telling the user why.
     void registerWindow(const QString &itemName, WindowFactory factory);
     // The stock document window, opened by the three document items.
     void registerStockWindow(WindowFactory factory);
