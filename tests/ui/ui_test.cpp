@@ -1,4 +1,5 @@
 #include "ui/date_picker.h"
+#include "ui/editing_tool_bar.h"
 #include "ui/enter_moves_focus.h"
 #include "ui/fake_dialogs.h"
 #include "ui/message_boxes.h"
@@ -211,4 +212,35 @@ TEST(DatePicker, TheCalendarSpeaksAsTheBoxDoes)
     emit picker.calendar()->clicked(QDate(2007, 3, 9));
     EXPECT_EQ(picker.box()->text(), QStringLiteral("09/03/2550"));
     EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST(EditingToolBar, CaptionsShowTheirKeyLetterAsPushButtonsDo)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new EditingToolBar(&window);
+    layout->addWidget(bar);
+    const QStringList captions = {QStringLiteral("เ&พิ่ม"), QStringLiteral("แ&ก้ไข"), QStringLiteral("ล&บ"),
+                                  QStringLiteral("&ยกเลิก"), QStringLiteral("บัน&ทึก"), QStringLiteral("Refresh")};
+    QList<QAction *> actions;
+    for (const QString &caption : captions)
+        actions << bar->addButton(QStringLiteral("B%1").arg(actions.size()), caption);
+    auto *push = new QPushButton(QStringLiteral("&รายงาน"), &window);
+    layout->addWidget(push);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    for (QAction *action : actions) {
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), action->text()) << "the caption as written, as on a push button";
+        EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence::mnemonic(action->text()));
+    }
+    EXPECT_EQ(push->text(), QStringLiteral("&รายงาน"));
+
+    // Alt with the key letter presses the button.
+    auto *add = qobject_cast<QToolButton *>(bar->widgetForAction(actions.first()));
+    QSignalSpy pressed(add, &QToolButton::pressed);
+    QTest::sendKeyEvent(QTest::Click, &window, Qt::Key(u'พ'), QStringLiteral("พ"), Qt::AltModifier);
+    EXPECT_EQ(pressed.count(), 1);
 }
