@@ -81,8 +81,10 @@ Tdata_tools::Tdata_tools(const QString &workingFolder, QWidget *parent)
     layout->addWidget(m_company, 4, 0, 1, 2);
     layout->addWidget(m_backupPart, 5, 0, 1, 2);
     layout->setRowStretch(6, 1);
+    layout->setColumnStretch(1, 1);
     auto *backupLayout = new QGridLayout(m_backupPart);
     backupLayout->setContentsMargins(0, 4, 0, 0);
+    backupLayout->setColumnStretch(1, 1);
     backupLayout->addWidget(m_backup, 0, 0);
     backupLayout->addWidget(Explanation(QStringLiteral("เก็บสำเนาฐานข้อมูลไว้ในโฟลเดอร์ backup ผู้อื่นยังทำงานต่อได้"), m_backupPart), 0, 1);
     backupLayout->addWidget(m_restore, 1, 0);
