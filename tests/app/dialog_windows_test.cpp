@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "common/shared_state.h"
 #include "documents/edit_authority_panel.h"
+#include "documents/stock_window.h"
 #include "registers/party_registers.h"
 #include "report/report_preview.h"
 #include "temp_data_folder.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,6 +151,32 @@ TEST_F(DialogWindowsTest, AnEditingWindowNeverClosesOnEscButItsSearchPanelDoes)
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(supply->mode(), QStringLiteral("add"));
     EXPECT_EQ(dialogs.shown(), QStringList());
+}
+
+TEST_F(DialogWindowsTest, TheDocumentListPageGoesBackOnEscTheDocumentWindowStays)
+{
+    folder.use();
+    Shared().DocumentMode = 1;
+    auto *stock = new Tstock;
+    main->showChild(stock);
+    QApplication::setActiveWindow(main.get());
+    const QPointer<QWidget> window = stock;
+    auto *pages = stock->findChild<QStackedWidget *>();
+    auto *list = stock->findChild<QWidget *>(QStringLiteral("DocumentListPage"));
+    ASSERT_TRUE(pages && list);
+    const QWidget *mainPage = pages->currentWidget();
+
+    stock->SearchClick();
+    ASSERT_EQ(pages->currentWidget(), list);
+    stock->findChild<QWidget *>(QStringLiteral("DocumentList"))->setFocus();
+    pressEscape(stock);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(pages->currentWidget(), mainPage);
+
+    pressEscape(stock);
+    EXPECT_FALSE(window.isNull()) << "the document window itself never closes on Esc";
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(SearchPanelEscape, PressesThePanelsCancelWhenItHasOne)
