@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/program_font.h"
+#include "app/program_translation.h"
 #include "engine/driver_messages.h"
 
 #include <QApplication>
@@ -12,11 +13,14 @@
 namespace {
 
 // The application title, also the caption of the program's message boxes. It is the application's
-// name rather than its display name: Qt appends a display name to every window caption.
+// name rather than its display name: Qt appends a display name to every window caption. The
+// program's font and Thai in Qt's own dialogs.
 void setUpWindowedApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Talvora Larderon 3.0"));
     ApplyProgramFont();
+    if (!InstallProgramTranslation())
+        std::fputs("larderon: the Thai translation of Qt's dialogs is missing; they stay in English\n", stderr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/search_panel.h"
 
+#include "ui/escape_key.h"
 #include "ui/record_list_model.h"
 
 #include <QButtonGroup>
@@ -63,6 +64,7 @@ SearchPanel::SearchPanel(const SearchPanelDef &def, QWidget *parent)
     connect(m_text, &QLineEdit::returnPressed, this, &SearchPanel::TextReturnPressed);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &index) { ListClick(index.row()); });
     connect(m_close, &QPushButton::clicked, this, &SearchPanel::CloseClick);
+    OnEscape(this, [this] { CancelClick(); });
     hide();
 }
 
@@ -73,6 +75,8 @@ QPushButton *SearchPanel::addButton(const QString &objectName, const QString &ca
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     m_textRow->addWidget(button);
+    if (caption == u"ยกเลิก")
+        m_cancel = button;
     return button;
 }
 
@@ -184,6 +188,16 @@ void SearchPanel::ListReturnPressed()
     if (currentRow() >= 0)
         ListClick(currentRow());
     m_close->setFocus();
+}
+
+void SearchPanel::CancelClick()
+{
+    if (m_cancel) {
+        m_cancel->click();
+        return;
+    }
+    hide();
+    emit cancelled();
 }
 
 void SearchPanel::CloseClick()

@@ -69,7 +69,8 @@ public:
     QLineEdit *textBox() const { return m_text; }
     QTableView *list() const { return m_list; }
     QPushButton *closeButton() const { return m_close; }
-    // A further button right of the close button ("ยกเลิก", "Refresh"); the caller connects it.
+    // A further button right of the close button ("ยกเลิก", "Refresh"); the caller connects it. The
+    // button captioned "ยกเลิก" is the panel's Cancel, which Esc presses.
     QPushButton *addButton(const QString &objectName, const QString &caption);
     // The rows listed and the one selected (-1 for none).
     const RecordList &rows() const { return m_rows; }
@@ -87,6 +88,8 @@ public slots:
     void CloseClick();
     // Reads the own list again in the chosen order.
     void RefreshClick();
+    // Esc: presses the panel's "ยกเลิก"; a panel without one closes and looks nothing up.
+    void CancelClick();
 
 signals:
     // Without an own list: the user chose this row of the register's list.
@@ -96,6 +99,8 @@ signals:
     // With an own list: Enter in the search text left the list on this row (the row found, or
     // the one it was on when nothing begins so).
     void rowFound(int row);
+    // The panel closed without a choice (Esc on a panel without "ยกเลิก").
+    void cancelled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,6 +118,7 @@ private:
     QLabel *m_label = nullptr;
     QLineEdit *m_text = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_cancel = nullptr;
     QHBoxLayout *m_textRow = nullptr;
     QTableView *m_list = nullptr;
 };
