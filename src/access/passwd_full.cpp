@@ -5,6 +5,7 @@
 #include "db/data_connection.h"
 #include "db/data_folder.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 #include "ui/main_menu.h"
 #include "ui/mode_indicator.h"
 
@@ -40,12 +41,15 @@ Tpasswd_full::Tpasswd_full(QWidget *parent)
     m_lockTimer.setSingleShot(true);
     m_lockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_lockTimer, &QTimer::timeout, this, &Tpasswd_full::LockTimerTimeout);
+    OnEscape(this, [this] { EscapePressed(); });
 
     m_connection = OpenDataConnection(&m_connectionError);
-    if (m_connection)
+    if (m_connection) {
         m_store.emplace(m_connection->database());
-    else
+    } else {
+        m_connectionError = CannotOpenDataText(m_connectionError);
         Dialogs().error(nullptr, m_connectionError);
+    }
 
     // The state of the first activation.
     setMode(QStringLiteral("normal"));
@@ -62,6 +66,14 @@ Tpasswd_full::Tpasswd_full(QWidget *parent)
 }
 
 Tpasswd_full::~Tpasswd_full() = default;
+
+Tpasswd_full *Tpasswd_full::open(QWidget *parent)
+{
+    auto window = std::make_unique<Tpasswd_full>(parent);
+    if (!window->connected() && Shared().CurrentUserLevel == 0)
+        return nullptr;
+    return window.release();
+}
 
 QString Tpasswd_full::caption()
 {
@@ -473,6 +485,20 @@ void Tpasswd_full::CloseSearchClick()
     // hidden; left to itself it would wander to "Login Name" and select its text.
     m_userName->setFocus();
     closeSearchPart();
+}
+
+void Tpasswd_full::EscapePressed()
+{
+    if (!m_searchPart->isHidden()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{m_find, m_save, m_cancel})
+            w->setEnabled(true);
+        m_find->setFocus();
+        closeSearchPart();
+        return;
+    }
+    if (ModeIndicator::isEditing(mode()))
+        return;
+    close();
 }
 
 void Tpasswd_full::closeSearchPart()

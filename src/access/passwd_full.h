@@ -32,6 +32,12 @@ public:
     explicit Tpasswd_full(QWidget *parent = nullptr);
     ~Tpasswd_full() override;
 
+    // The window of the menu's "Login / Logout". Without data to log in to it has told the user
+    // why and gives no window, unless someone is logged in, who can still log out in it.
+    static Tpasswd_full *open(QWidget *parent = nullptr);
+    // Whether the window reached the accounts.
+    bool connected() const { return bool(m_store); }
+
     static QString caption();
     // Asked after a login with the password the caption announces, until it is changed.
     static QString defaultPasswordQuestion();
@@ -56,6 +62,9 @@ public slots:
     void SearchByToggle(int id, bool checked);
     void SearchTextReturnPressed();
     void CloseSearchClick();
+    // Esc: as the close box, but an account being edited stays open and an open employee search
+    // closes without taking the employee.
+    void EscapePressed();
 
 private:
     void buildLayout();

@@ -3,15 +3,18 @@
 #include "admin/database_tools.h"
 #include "common/app_path_file.h"
 #include "common/shared_state.h"
+#include "db/data_connection.h"
 #include "engine/maintenance.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -36,14 +39,26 @@ Tdata_tools::Tdata_tools(const QString &workingFolder, QWidget *parent)
     setWindowTitle(caption());
 
     m_compact = new QPushButton(QStringLiteral("Compact"), this);
+    m_compact->setObjectName(QStringLiteral("Compact"));
     m_repair = new QPushButton(QStringLiteral("Repair"), this);
-    m_backup = new QPushButton(QStringLiteral("สำรองข้อมูล (Backup)"), this);
-    m_restore = new QPushButton(QStringLiteral("กู้คืนข้อมูล (Restore)"), this);
+    m_repair->setObjectName(QStringLiteral("Repair"));
     m_close = new QPushButton(QStringLiteral("เลิก"), this);
+    m_close->setObjectName(QStringLiteral("Close"));
+    m_backupPartButton = new QPushButton(QStringLiteral("สำรอง / กู้คืนข้อมูล"), this);
+    m_backupPartButton->setObjectName(QStringLiteral("BackupPart"));
+    m_backupPartButton->setCheckable(true);
+    auto *companyCaption = new QLabel(QStringLiteral("สถานประกอบการ"), this);
+    companyCaption->setObjectName(QStringLiteral("CompanyCaption"));
     m_company = new QLineEdit(this);
     m_company->setObjectName(QStringLiteral("CompanyName"));
     m_company->setReadOnly(true);
-    m_list = new QTableWidget(0, 3, this);
+
+    // Backup and restore, below the window's own controls, shown on demand.
+    m_backupPart = new QWidget(this);
+    m_backupPart->setObjectName(QStringLiteral("BackupPartBox"));
+    m_backup = new QPushButton(QStringLiteral("สำรองข้อมูล (Backup)"), m_backupPart);
+    m_restore = new QPushButton(QStringLiteral("กู้คืนข้อมูล (Restore)"), m_backupPart);
+    m_list = new QTableWidget(0, 3, m_backupPart);
     m_list->setObjectName(QStringLiteral("BackupList"));
     m_list->setHorizontalHeaderLabels({QStringLiteral("วันที่"), QStringLiteral("เวลา"), QStringLiteral("ขนาด")});
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,27 +67,43 @@ Tdata_tools::Tdata_tools(const QString &workingFolder, QWidget *parent)
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
 
+    // Compact, Repair, เลิก, then the company: the window's own controls, top to bottom.
     auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setVerticalSpacing(4);
     layout->addWidget(m_compact, 0, 0);
     layout->addWidget(Explanation(QStringLiteral("สำหรับแก้ไขฐานข้อมูลที่มีขนาดโตผิดปกติ"), this), 0, 1);
     layout->addWidget(m_repair, 1, 0);
     layout->addWidget(Explanation(QStringLiteral("สำหรับแก้ไขฐานข้อมูลที่มีปัญหา Index ไม่สามารถค้นหาข้อมูลได้"), this), 1, 1);
-    layout->addWidget(m_backup, 2, 0);
-    layout->addWidget(Explanation(QStringLiteral("เก็บสำเนาฐานข้อมูลไว้ในโฟลเดอร์ backup ผู้อื่นยังทำงานต่อได้"), this), 2, 1);
-    layout->addWidget(m_restore, 3, 0);
-    layout->addWidget(Explanation(QStringLiteral("นำข้อมูลที่เลือกจากรายการข้อมูลสำรองกลับมาใช้แทนข้อมูลปัจจุบัน"), this), 3, 1);
-    layout->addWidget(m_list, 4, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("สถานประกอบการ"), this), 5, 0, 1, 2);
-    layout->addWidget(m_company, 6, 0, 1, 2);
-    layout->addWidget(m_close, 7, 1, Qt::AlignRight);
-    // The four buttons and the backup list take more room than compaction and repair alone.
-    setFixedSize(473, 431);
+    layout->addWidget(m_close, 2, 0);
+    layout->addWidget(m_backupPartButton, 2, 1, Qt::AlignRight);
+    layout->addWidget(companyCaption, 3, 0, 1, 2);
+    layout->addWidget(m_company, 4, 0, 1, 2);
+    layout->addWidget(m_backupPart, 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
+    layout->setColumnStretch(1, 1);
+    auto *backupLayout = new QGridLayout(m_backupPart);
+    backupLayout->setContentsMargins(0, 4, 0, 0);
+    backupLayout->setColumnStretch(1, 1);
+    backupLayout->addWidget(m_backup, 0, 0);
+    backupLayout->addWidget(Explanation(QStringLiteral("เก็บสำเนาฐานข้อมูลไว้ในโฟลเดอร์ backup ผู้อื่นยังทำงานต่อได้"), m_backupPart), 0, 1);
+    backupLayout->addWidget(m_restore, 1, 0);
+    backupLayout->addWidget(Explanation(QStringLiteral("นำข้อมูลที่เลือกจากรายการข้อมูลสำรองกลับมาใช้แทนข้อมูลปัจจุบัน"), m_backupPart), 1, 1);
+    backupLayout->addWidget(m_list, 2, 0, 1, 2);
+    m_backupPart->hide();
+    setFixedSize(kWidth, kHeight);
+    QWidget::setTabOrder(m_compact, m_repair);
+    QWidget::setTabOrder(m_repair, m_close);
+    QWidget::setTabOrder(m_close, m_backupPartButton);
+    QWidget::setTabOrder(m_backupPartButton, m_company);
 
     connect(m_compact, &QPushButton::clicked, this, &Tdata_tools::CompactClick);
     connect(m_repair, &QPushButton::clicked, this, &Tdata_tools::RepairClick);
     connect(m_backup, &QPushButton::clicked, this, &Tdata_tools::BackupClick);
     connect(m_restore, &QPushButton::clicked, this, &Tdata_tools::RestoreClick);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_backupPartButton, &QPushButton::toggled, this, &Tdata_tools::BackupPartToggled);
+    OnEscape(this, [this] { m_close->click(); });
 }
 
 Tdata_tools::~Tdata_tools() = default;
@@ -83,16 +114,31 @@ void Tdata_tools::showEvent(QShowEvent *event)
     if (m_activated)
         return;
     m_activated = true;
-    // The list of the folder app_path.txt names; nothing is reported before an operation runs.
+    // The list of the folder app_path.txt names. A folder that cannot be known, or whose backups
+    // cannot be listed, is said at once: the user came here to look after that data.
     QString folder, error;
-    if (ReadAppPath(m_workingFolder, &folder, &error))
-        showBackups(folder + QStringLiteral("data.abs"));
+    if (!ReadDataFolder(m_workingFolder, &folder, &error)) {
+        Dialogs().error(this, error);
+        return;
+    }
+    showBackups(folder + QStringLiteral("data.abs"));
+}
+
+void Tdata_tools::BackupPartToggled(bool shown)
+{
+    m_backupPart->setVisible(shown);
+    const int height = shown ? kHeightWithBackups : kHeight;
+    const int change = height - this->height();
+    setFixedHeight(height);
+    // Inside the main window the frame grows and shrinks with the window.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->setFixedSize(frame->width(), frame->height() + change);
 }
 
 bool Tdata_tools::pointAtData()
 {
     QString folder, error;
-    if (!ReadAppPath(m_workingFolder, &folder, &error)) {
+    if (!ReadDataFolder(m_workingFolder, &folder, &error)) {
         Dialogs().error(this, error);
         return false;
     }
@@ -106,7 +152,7 @@ bool Tdata_tools::openConnection()
     QString error;
     m_connection = OpenToolsConnection(Shared().DatabasePath, &error);
     if (!m_connection)
-        Dialogs().error(this, error);
+        Dialogs().error(this, CannotOpenDataText(error));
     return bool(m_connection);
 }
 
@@ -116,7 +162,7 @@ void Tdata_tools::showCompany()
         return;
     QString name, error;
     if (!ReadCompanyName(m_connection->database(), &name, &error))
-        Dialogs().error(this, error);
+        Dialogs().error(this, CannotOpenDataText(error));
     else
         m_company->setText(name);
 }
@@ -131,10 +177,11 @@ void Tdata_tools::setButtonsEnabled(bool enabled)
 
 void Tdata_tools::showBackups(const QString &databasePath)
 {
-    // A folder whose data cannot be located has no list; the operations say why.
     QString error;
-    if (!ListBackups(databasePath, BackupFolder(databasePath), &m_backups, &error))
+    if (!ListBackups(databasePath, BackupFolder(databasePath), &m_backups, &error)) {
         m_backups.clear();
+        Dialogs().error(this, BackupListFailedText(error));
+    }
     m_list->setRowCount(int(m_backups.size()));
     for (int row = 0; row < m_backups.size(); ++row) {
         const BackupFile &backup = m_backups.at(row);
@@ -166,8 +213,9 @@ void Tdata_tools::CompactClick()
     }
     m_maintenanceStopped = true;
     setButtonsEnabled(true);
-    Dialogs().message(this, error);
-    Dialogs().error(this, error);
+    const QString text = CompactFailedText(error);
+    Dialogs().message(this, text);
+    Dialogs().error(this, text);
 }
 
 void Tdata_tools::RepairClick()
@@ -191,7 +239,8 @@ void Tdata_tools::RepairClick()
     if (done && RepairFoundNoProblems(report)) {
         Dialogs().message(this, FinishedText());
     } else {
-        const QString text = done ? report : QStringList({report, error}).join(u'\n').trimmed();
+        const QString text = done ? RepairFindingsText(report)
+                                  : RepairFailedText(QStringList({report, error}).join(u'\n').trimmed());
         Dialogs().error(this, text);
         Dialogs().message(this, text);
     }

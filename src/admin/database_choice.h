@@ -15,3 +15,6 @@ QString FolderText(const QString &boxText);
 
 // The result line of "ทดสอบการติดต่อ": whether the settings table gave a row.
 QString ConnectionTestText(bool connected);
+
+// "ทดสอบการติดต่อ" with an empty box.
+QString NoFolderTypedText();

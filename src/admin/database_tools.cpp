@@ -70,6 +70,26 @@ QString FinishedText()
     return QStringLiteral("เสร็จแล้ว ...");
 }
 
+QString CompactFailedText(const QString &reason)
+{
+    return QStringLiteral("บีบอัดฐานข้อมูลไม่สำเร็จ ฐานข้อมูลยังเป็นอย่างเดิม\n(%1)").arg(reason.trimmed());
+}
+
+QString RepairFindingsText(const QString &report)
+{
+    return QStringLiteral("ซ่อมฐานข้อมูลแล้ว พบปัญหาดังนี้\n(%1)").arg(report.trimmed());
+}
+
+QString RepairFailedText(const QString &reason)
+{
+    return QStringLiteral("ซ่อมฐานข้อมูลไม่สำเร็จ ฐานข้อมูลยังเป็นอย่างเดิม\n(%1)").arg(reason.trimmed());
+}
+
+QString BackupListFailedText(const QString &reason)
+{
+    return QStringLiteral("อ่านรายการข้อมูลสำรองไม่ได้\n(%1)").arg(reason.trimmed());
+}
+
 QString RepairLossQuestion(const QString &findings)
 {
     return QStringLiteral("ซ่อมฐานข้อมูลได้ แต่มีบางรายการที่อ่านไม่ได้ ซึ่งจะไม่มีในฐานข้อมูลที่ซ่อมแล้ว\n\n%1\n\n"

@@ -47,3 +47,8 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
 // The messages of the tools.
 QString FinishedText();                                // "เสร็จแล้ว ..."
 QString RepairLossQuestion(const QString &findings);   // before a copy that lacks rows is put in place
+// The engine's English reasons and findings follow these sentences in brackets.
+QString CompactFailedText(const QString &reason);
+QString RepairFindingsText(const QString &report);     // a repair that found and mended damage
+QString RepairFailedText(const QString &reason);
+QString BackupListFailedText(const QString &reason);

@@ -6,6 +6,7 @@
 #include "common/shared_state.h"
 #include "db/data_connection.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +45,8 @@ TRef_Database::TRef_Database(const QString &workingFolder, QWidget *parent)
     connect(m_default, &QPushButton::clicked, this, &TRef_Database::DefaultClick);
     connect(m_test, &QPushButton::clicked, this, &TRef_Database::TestClick);
     connect(m_save, &QPushButton::clicked, this, &TRef_Database::SaveClick);
+    // As the close box: nothing is saved.
+    OnEscape(this, [this] { close(); });
 }
 
 TRef_Database::~TRef_Database() = default;
@@ -83,18 +86,25 @@ void TRef_Database::DefaultClick()
 
 void TRef_Database::TestClick()
 {
+    // An empty box names no folder: "data.abs" alone would be looked for wherever the program runs.
+    if (boxText().trimmed().isEmpty()) {
+        Dialogs().message(this, NoFolderTypedText());
+        return;
+    }
     Shared().DatabasePath = boxText() + QStringLiteral("data.abs");
-    m_connection.reset();
+    // The test only looks: older data stay as they are (the program upgrades them when it opens
+    // them for work, after a copy), and the connection closes again so that it never stands in the
+    // way of compaction, repair or a restore.
     QString error;
-    m_connection = OpenDataConnection(&error);
-    if (!m_connection) {
-        Dialogs().error(this, error);
+    const std::unique_ptr<Connection> connection = OpenDataConnectionAsIs(CurrentConnectionSettings(), &error);
+    if (!connection) {
+        Dialogs().error(this, CannotOpenDataText(error));
         return;
     }
     QString name;
     bool connected = false;
-    if (!ReadCompanyName(m_connection->database(), &name, &error, &connected)) {
-        Dialogs().error(this, error);
+    if (!ReadCompanyName(connection->database(), &name, &error, &connected)) {
+        Dialogs().error(this, CannotOpenDataText(error));
         return;
     }
     m_result->setText(ConnectionTestText(connected));
@@ -107,7 +117,7 @@ void TRef_Database::SaveClick()
     const QString folder = boxText();
     QString error;
     if (!WriteAppPath(m_workingFolder, folder, &error)) {
-        Dialogs().error(this, QStringLiteral("บันทึกไม่ได้\n%1").arg(error));
+        Dialogs().error(this, QStringLiteral("บันทึกไม่ได้\n(%1)").arg(error));
         return;
     }
     Shared().DataFolder = folder;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/connection.h"
-
 #include <QWidget>
-
-#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +9,8 @@ class QPushButton;
 // The data-folder window: shows the folder kept in app_path.txt, offers the default folder, tests
 // whether a database can be opened there and saves the folder for the next start. Which shared
 // value changes when: the first activation sets DataFolder and DatabasePath from the file; the
-// default and the test buttons set DatabasePath only; saving sets DataFolder only.
+// default and the test buttons set DatabasePath only; saving sets DataFolder only. The window
+// holds no connection: the test opens one and closes it again.
 class TRef_Database : public QWidget
 {
     Q_OBJECT
@@ -42,7 +39,6 @@ private:
 
     QString m_workingFolder;
     bool m_activated = false;
-    std::unique_ptr<Connection> m_connection;
     QPlainTextEdit *m_folder = nullptr;
     QPushButton *m_default = nullptr;
     QPushButton *m_test = nullptr;

@@ -1,5 +1,7 @@
 #include "app/about_window.h"
 
+#include "ui/escape_key.h"
+
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -30,6 +32,7 @@ TAboutMe::TAboutMe(QWidget *parent)
     close->setAutoRaise(true);
     close->setToolTip(QStringLiteral("เลิก... ครับ"));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
+    OnEscape(this, [this] { this->close(); });
 
     auto *layout = new QVBoxLayout(this);
     for (QLabel *label : {name, purpose, version}) {

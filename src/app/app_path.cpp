@@ -10,7 +10,7 @@ void ApplyConnectionSettings(const QString &dataFolder)
 {
     SharedState &shared = Shared();
     shared.DataFolder = dataFolder;
-    shared.DatabasePath = dataFolder + QStringLiteral("data.abs");
+    shared.DatabasePath = dataFolder.isEmpty() ? QString() : dataFolder + QStringLiteral("data.abs");
     shared.DbMaxConnections = 5;
     shared.DbMultiUser = true;
 }

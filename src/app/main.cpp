@@ -2,6 +2,7 @@
 #include "app/desktop_session.h"
 #include "app/main_window.h"
 #include "app/program_font.h"
+#include "app/program_translation.h"
 #include "cli/command_table.h"
 #include "engine/driver_messages.h"
 #include "firstrun/first_run_window.h"
@@ -16,7 +17,8 @@
 namespace {
 
 // The application title, also the caption of the program's message boxes. It is the application's
-// name rather than its display name: Qt appends a display name to every window caption.
+// name rather than its display name: Qt appends a display name to every window caption. The
+// program's font and Thai in Qt's own dialogs.
 void setUpWindowedApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Talvora Larderon 3.0"));
@@ -24,6 +26,8 @@ void setUpWindowedApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.larderon.Larderon"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("larderon")));
     ApplyProgramFont();
+    if (!InstallProgramTranslation())
+        std::fputs("larderon: the Thai translation of Qt's dialogs is missing; they stay in English\n", stderr);
 }
 
 // The arguments as Qt decodes them, before any application object exists.

@@ -38,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -60,7 +61,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     m_mdi->setBackground(QColor(0, 64, 64)); // 4210688, dark teal
     setCentralWidget(m_mdi);
     buildMenu();
-    registerWindow(QStringLiteral("mmlogin1"), [] { return new Tpasswd_full; });
+    registerWindow(QStringLiteral("mmlogin1"), [] { return Tpasswd_full::open(); });
     registerReferenceWindows();
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
     registerStockWindow([] { return new Tstock; });
@@ -99,9 +100,12 @@ QString TMAIN::backupReminder()
 
 void TMAIN::FormCreate()
 {
+    // Without a folder nothing can be opened; the windows say so when they need the data.
     QString dataFolder, error;
-    if (!ReadAppPath(m_workingFolder, &dataFolder, &error))
+    if (!ReadDataFolder(m_workingFolder, &dataFolder, &error)) {
         Dialogs().error(nullptr, error);
+        dataFolder.clear();
+    }
     ApplyConnectionSettings(dataFolder);
     setLoggedOutState();
     // Made-up data is never taken for the shop's own: its caption says so.
@@ -197,7 +201,7 @@ void TMAIN::buildMenu()
     setHandler(QStringLiteral("N19"), [this] { openShellPage(QStringLiteral("HB_Larderon30.html")); });
     setHandler(QStringLiteral("LAN1"), [this] { openShellPage(QStringLiteral("FAQ_Larderon30.html")); });
     setHandler(QStringLiteral("CannotReadTHAI1"), [this] { openShellPage(QStringLiteral("Thai_Langque/index.html")); });
-    setHandler(QStringLiteral("About1"), [this] { showCentred(new TAboutMe); });
+    setHandler(QStringLiteral("About1"), [this] { showScreenCentred(new TAboutMe); });
     setHandler(QStringLiteral("mminstock"), [this] { openDocumentWindow(3); });
     setHandler(QStringLiteral("mmoutstock"), [this] { openDocumentWindow(1); });
     setHandler(QStringLiteral("mmorder"), [this] { openDocumentWindow(5); });
@@ -251,7 +255,11 @@ void TMAIN::setHandler(const QString &itemName, std::function<void()> handler)
 
 void TMAIN::registerWindow(const QString &itemName, WindowFactory factory)
 {
-    setHandler(itemName, [this, factory] { showChild(factory()); });
+    // A factory that gives no window has said why.
+    setHandler(itemName, [this, factory] {
+        if (QWidget *window = factory())
+            showChild(window);
+    });
 }
 
 void TMAIN::registerStockWindow(WindowFactory factory)
@@ -380,6 +388,18 @@ void TMAIN::showCentred(QWidget *window)
     if (QWidget *frame = window->parentWidget())
         frame->move(std::max(0, (m_mdi->width() - frame->width()) / 2),
                     std::max(0, (m_mdi->height() - frame->height()) / 2));
+}
+
+void TMAIN::showScreenCentred(QWidget *window)
+{
+    showChild(window);
+    QWidget *frame = window->parentWidget();
+    QScreen *screen = this->screen();
+    if (!frame || !screen)
+        return;
+    QRect wanted(QPoint(), frame->size());
+    wanted.moveCenter(m_mdi->viewport()->mapFromGlobal(screen->geometry().center()));
+    frame->setGeometry(FitRect(m_mdi->viewport()->rect(), wanted));
 }
 
 void TMAIN::closeEvent(QCloseEvent *event)

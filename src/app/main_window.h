@@ -25,7 +25,8 @@ public:
     explicit TMAIN(const QString &workingFolder, QWidget *parent = nullptr);
     ~TMAIN() override;
 
-    // Connects a menu item to the window it opens. Until then the item stays disabled.
+    // Connects a menu item to the window it opens. Until then the item stays disabled. A factory
+    // may give no window after telling the user why.
     void registerWindow(const QString &itemName, WindowFactory factory);
     // The stock document window, opened by the three document items.
     void registerStockWindow(WindowFactory factory);
@@ -65,6 +66,8 @@ private:
     void openShellPage(const QString &relativePath);
     // Shows a child window centred on the main window's client area.
     void showCentred(QWidget *window);
+    // Shows a child window centred on the screen, as far as the client area reaches.
+    void showScreenCentred(QWidget *window);
 
     QString m_workingFolder;
     QMdiArea *m_mdi = nullptr;

@@ -5,6 +5,7 @@
 #include "documents/stock_document_store.h"
 #include "ui/dialogs.h"
 #include "ui/enter_moves_focus.h"
+#include "ui/escape_key.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -51,6 +52,7 @@ EditAuthorityPanel::EditAuthorityPanel(StockDocumentStore *store, QWidget *paren
     connect(m_grant, &QPushButton::clicked, this, &EditAuthorityPanel::GrantClick);
     connect(m_end, &QPushButton::clicked, this, &EditAuthorityPanel::EndClick);
     connect(m_quit, &QPushButton::clicked, this, &EditAuthorityPanel::QuitClick);
+    OnEscape(this, [this] { QuitClick(); });
     hide();
 }
 

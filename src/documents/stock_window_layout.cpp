@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/editing_tool_bar.h"
 #include "ui/enter_moves_focus.h"
+#include "ui/escape_key.h"
 #include "ui/mode_indicator.h"
 #include "ui/record_list_model.h"
 #include "ui/record_navigator.h"
@@ -315,6 +316,7 @@ QWidget *Tstock::buildDocumentListPage()
     layout->addWidget(back);
     connect(m_documentList, &QTableView::clicked, this, [this](const QModelIndex &index) { moveTo(index.row()); });
     connect(back, &QPushButton::clicked, this, &Tstock::DocumentListBackClick);
+    OnEscape(page, [back] { back->click(); });
     return page;
 }
 

@@ -188,7 +188,7 @@ bool LoadDocumentPrintData(QSqlDatabase db, const QString &docNo, int kind, int 
     data->logo = reader.read();
     if (data->logo.isNull()) {
         if (error)
-            *error = QStringLiteral("อ่านไฟล์รูปภาพ '%1' ไม่ได้: %2").arg(logoFile, reader.errorString());
+            *error = QStringLiteral("อ่านไฟล์รูปภาพ '%1' ไม่ได้ (%2)").arg(logoFile, reader.errorString());
         return false;
     }
 

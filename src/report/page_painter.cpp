@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -100,17 +101,198 @@ double FromPango(int units)
     return double(units) / PANGO_SCALE;
 }
 
-PangoAlignment PangoAlign(Align align)
+// The text layer of a PDF page. Cairo writes the text of a cluster that is one glyph into the
+// font's map from glyphs to characters, and the text of any other cluster as the actual text of
+// its glyphs. Thai marks are drawn where the letter before them ends, several on one spot, and
+// sara am as two glyphs: a reader that orders the glyphs of a page by their places (what most
+// viewers copy and search) moves the marks behind the next letter, finds gaps inside words or
+// drops a mark, and a reader of the glyph map splits sara am. So every word (the text between
+// two blanks) that holds a mark, or a character drawn as several glyphs or none, goes to Cairo
+// as one cluster: readers that take the actual text get the word exactly as stored, in its place.
+// Words without such characters keep one cluster per glyph, which every reader maps alike.
+struct GlyphCluster
 {
+    int bytes = 0;
+    int glyphs = 0;
+    bool blank = false;      // only white space
+    bool needsWhole = false; // a mark, or not one glyph for one character
+};
+
+// Pango's clusters of a left-to-right run, in order: the glyphs sharing a log cluster, each
+// cluster's text from its own start to the next one's (the first from the run's start, the last
+// to the run's end). Empty when the log clusters do not rise, as they always do left to right.
+std::vector<GlyphCluster> PangoClusters(const char *text, const PangoItem *item,
+                                        const PangoGlyphString *glyphs,
+                                        const std::vector<int> &drawnPerGlyph)
+{
+    std::vector<GlyphCluster> clusters;
+    int start = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        if (i == 0 || glyphs->log_clusters[i] != glyphs->log_clusters[i - 1])
+            clusters.push_back({});
+        clusters.back().glyphs += drawnPerGlyph[size_t(i)];
+        const bool last = i + 1 == glyphs->num_glyphs;
+        if (!last && glyphs->log_clusters[i + 1] == glyphs->log_clusters[i])
+            continue;
+        const int end = last ? item->length : glyphs->log_clusters[i + 1];
+        if (end < start || end > item->length)
+            return {};
+        GlyphCluster &cluster = clusters.back();
+        cluster.bytes = end - start;
+        const QList<uint> characters = QString::fromUtf8(text + start, cluster.bytes).toUcs4();
+        cluster.blank = std::all_of(characters.cbegin(), characters.cend(),
+                                    [](uint c) { return QChar::isSpace(c); });
+        cluster.needsWhole = cluster.glyphs != 1 || characters.size() != 1 ||
+                             std::any_of(characters.cbegin(), characters.cend(),
+                                         [](uint c) { return QChar::isMark(c); });
+        start = end;
+    }
+    return clusters;
+}
+
+// Cairo's clusters for a run: Pango's, with the clusters of each word that needs it merged into
+// one, and a cluster without glyphs joined to its neighbour.
+std::vector<cairo_text_cluster_t> TextClusters(const std::vector<GlyphCluster> &pango)
+{
+    std::vector<cairo_text_cluster_t> clusters;
+    int pendingBytes = 0; // of clusters without glyphs before the first with glyphs
+    auto add = [&](int bytes, int glyphs) {
+        if (glyphs == 0 && clusters.empty()) {
+            pendingBytes += bytes;
+        } else if (glyphs == 0) {
+            clusters.back().num_bytes += bytes;
+        } else {
+            clusters.push_back({bytes + pendingBytes, glyphs});
+            pendingBytes = 0;
+        }
+    };
+    for (size_t i = 0; i < pango.size();) {
+        size_t end = i + 1;
+        bool whole = pango[i].needsWhole;
+        if (!pango[i].blank) {
+            for (; end < pango.size() && !pango[end].blank; ++end)
+                whole = whole || pango[end].needsWhole;
+        }
+        if (whole) {
+            int bytes = 0, glyphs = 0;
+            for (; i < end; ++i) {
+                bytes += pango[i].bytes;
+                glyphs += pango[i].glyphs;
+            }
+            add(bytes, glyphs);
+        } else {
+            for (; i < end; ++i)
+                add(pango[i].bytes, pango[i].glyphs);
+        }
+    }
+    if (pendingBytes > 0)
+        clusters.clear(); // no glyph drawn: nothing to show
+    return clusters;
+}
+
+// Draws one shaped run with the left end of its baseline at (x, y). Glyphs Pango leaves empty
+// are skipped; a character that no installed face has is drawn as its face's missing glyph.
+void ShowGlyphItem(cairo_t *cr, const char *layoutText, const PangoGlyphItem *run, double x,
+                   double y)
+{
+    const PangoItem *item = run->item;
+    const PangoGlyphString *glyphs = run->glyphs;
+    cairo_scaled_font_t *font =
+        item->analysis.font ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font))
+                            : nullptr;
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || glyphs->num_glyphs <= 0)
+        return;
+    const char *text = layoutText + item->offset;
+
+    std::vector<cairo_glyph_t> drawn;
+    std::vector<int> drawnPerGlyph(size_t(glyphs->num_glyphs), 0);
+    int position = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo &info = glyphs->glyphs[i];
+        if (info.glyph != PANGO_GLYPH_EMPTY && info.glyph != (PANGO_GLYPH_UNKNOWN_FLAG | 0x20)) {
+            const unsigned long index = (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) ? 0 : info.glyph;
+            drawn.push_back({index, x + FromPango(position + info.geometry.x_offset),
+                             y + FromPango(info.geometry.y_offset)});
+            drawnPerGlyph[size_t(i)] = 1;
+        }
+        position += info.geometry.width;
+    }
+    if (drawn.empty())
+        return;
+
+    // Right to left, the glyphs run against the text: the run is one cluster, as it is when
+    // the log clusters make no sense.
+    std::vector<cairo_text_cluster_t> clusters;
+    if (item->analysis.level % 2 == 0)
+        clusters = TextClusters(PangoClusters(text, item, glyphs, drawnPerGlyph));
+    if (clusters.empty())
+        clusters = {{item->length, int(drawn.size())}};
+    cairo_set_scaled_font(cr, font);
+    cairo_show_text_glyphs(cr, text, item->length, drawn.data(), int(drawn.size()),
+                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+}
+
+bool Underlined(const PangoItem *item)
+{
+    for (GSList *l = item->analysis.extra_attrs; l; l = l->next) {
+        const PangoAttribute *attribute = static_cast<const PangoAttribute *>(l->data);
+        if (attribute->klass->type == PANGO_ATTR_UNDERLINE &&
+            reinterpret_cast<const PangoAttrInt *>(attribute)->value != PANGO_UNDERLINE_NONE)
+            return true;
+    }
+    return false;
+}
+
+// Draws a laid-out line with the left end of its baseline at (x, y), underlines included.
+void ShowLine(cairo_t *cr, PangoLayoutLine *line, double x, double y)
+{
+    const char *text = pango_layout_get_text(line->layout);
+    int runX = 0;
+    for (GSList *l = line->runs; l; l = l->next) {
+        const PangoGlyphItem *run = static_cast<const PangoGlyphItem *>(l->data);
+        const int width = pango_glyph_string_get_width(run->glyphs);
+        ShowGlyphItem(cr, text, run, x + FromPango(runX), y);
+        if (Underlined(run->item) && run->item->analysis.font) {
+            PangoFontMetrics *metrics = pango_font_get_metrics(run->item->analysis.font,
+                                                               run->item->analysis.language);
+            const int thickness = pango_font_metrics_get_underline_thickness(metrics);
+            const int offset = pango_font_metrics_get_underline_position(metrics);
+            pango_font_metrics_unref(metrics);
+            cairo_rectangle(cr, x + FromPango(runX), y - FromPango(offset), FromPango(width),
+                            FromPango(thickness));
+            cairo_fill(cr);
+        }
+        runX += width;
+    }
+}
+
+// Where a line of text of width stands in a frame of frameWidth: its left end from the frame's
+// left edge, and how much narrower it is drawn.
+struct LinePlacement
+{
+    double offset = 0;
+    double condensed = 1;
+};
+
+// A line that fits stands as its alignment says. A line too wide, whatever its alignment, starts
+// at the frame's left edge, so that its beginning always shows: condensed to fill the frame
+// (however much with mustFit), or else cut at the frame's right edge.
+LinePlacement PlaceLine(double width, double frameWidth, Align align, bool mustFit)
+{
+    if (width > frameWidth) {
+        if (mustFit || frameWidth >= width * kMostCondensed)
+            return {0, frameWidth / width};
+        return {};
+    }
     switch (align) {
     case Align::Center:
-        return PANGO_ALIGN_CENTER;
+        return {(frameWidth - width) / 2, 1};
     case Align::Right:
-        return PANGO_ALIGN_RIGHT;
+        return {frameWidth - width, 1};
     case Align::Left:
         break;
     }
-    return PANGO_ALIGN_LEFT;
+    return {};
 }
 
 void SetBlack(cairo_t *cr)
@@ -212,18 +394,7 @@ void PagePainter::Private::paintLineOfText(cairo_t *cr, const QString &text, con
     PangoLayout *layout = lineLayout(text, font);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = FromPango(logical.width);
-    double x = frame.left();
-    double condensed = 1;
-    if (width > frame.width()) {
-        // Too wide: from the frame's left edge, condensed to fill it or else cut at its right edge.
-        if (mustFit || frame.width() >= width * kMostCondensed)
-            condensed = frame.width() / width;
-    } else if (align == Align::Center) {
-        x += (frame.width() - width) / 2;
-    } else if (align == Align::Right) {
-        x += frame.width() - width;
-    }
+    const LinePlacement place = PlaceLine(FromPango(logical.width), frame.width(), align, mustFit);
     const double baseline = frame.top() + BaselineOffsetMm(font);
     const double y = baseline - FromPango(pango_layout_get_baseline(layout));
     const double lineHeight = std::max(FromPango(logical.height), LineHeightMm(font));
@@ -234,10 +405,10 @@ void PagePainter::Private::paintLineOfText(cairo_t *cr, const QString &text, con
                     frame.height() + 2 * lineHeight);
     cairo_clip(cr);
     SetBlack(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, condensed, 1);
-    cairo_move_to(cr, -FromPango(logical.x), 0);
-    pango_cairo_show_layout(cr, layout);
+    cairo_translate(cr, frame.left() + place.offset, y);
+    cairo_scale(cr, place.condensed, 1);
+    ShowLine(cr, pango_layout_get_line_readonly(layout, 0), -FromPango(logical.x),
+             FromPango(pango_layout_get_baseline(layout)));
     cairo_restore(cr);
 }
 
@@ -247,7 +418,6 @@ void PagePainter::Private::paintWrappedText(cairo_t *cr, const PageItem &item)
     const QRectF &frame = item.rect;
     pango_layout_set_width(layout.get(), int(std::lround(frame.width() * PANGO_SCALE)));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout.get(), PangoAlign(item.align));
 
     const double top = frame.top() + BaselineOffsetMm(item.font) -
                        FromPango(pango_layout_get_baseline(layout.get()));
@@ -267,10 +437,18 @@ void PagePainter::Private::paintWrappedText(cairo_t *cr, const PageItem &item)
         if (!first && bottom > frame.bottom() + 0.01)
             break;
         first = false;
+        // Each line is placed in the frame like a single line of text.
         PangoLayoutLine *line = pango_layout_iter_get_line_readonly(iter);
-        cairo_move_to(cr, frame.left() + FromPango(logical.x),
-                      top + FromPango(pango_layout_iter_get_baseline(iter)));
-        pango_cairo_show_layout_line(cr, line);
+        PangoRectangle lineLogical;
+        pango_layout_line_get_extents(line, nullptr, &lineLogical);
+        const LinePlacement place =
+            PlaceLine(FromPango(lineLogical.width), frame.width(), item.align, false);
+        cairo_save(cr);
+        cairo_translate(cr, frame.left() + place.offset,
+                        top + FromPango(pango_layout_iter_get_baseline(iter)));
+        cairo_scale(cr, place.condensed, 1);
+        ShowLine(cr, line, -FromPango(lineLogical.x), 0);
+        cairo_restore(cr);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);

@@ -3,6 +3,7 @@
 #include "report/report_output.h"
 #include "report/report_page_view.h"
 #include "ui/dialogs.h"
+#include "ui/escape_key.h"
 #include "ui/window_host.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document,
 
     resize(900, 700);
     showPage(0);
+    OnEscape(this, [this] { close(); });
 }
 
 ReportPreview::~ReportPreview()

@@ -45,8 +45,8 @@ TBest_Buy::TBest_Buy(QWidget *parent)
     connect(m_sort, &QButtonGroup::idClicked, this, &TBest_Buy::runListing);
     connect(m_from, &DatePicker::chosen, this, &TBest_Buy::runListing);
     connect(m_to, &DatePicker::chosen, this, &TBest_Buy::runListing);
-    connect(m_group, &QComboBox::activated, this, &TBest_Buy::runListing);
-    connect(m_group, &QComboBox::editTextChanged, this, &TBest_Buy::runListing);
+    connect(m_group, &QComboBox::editTextChanged, this, &TBest_Buy::GroupTextChanged);
+    connect(m_group, &QComboBox::activated, this, &TBest_Buy::GroupChosen);
     connect(m_report1, &QPushButton::clicked, this, [this] { ReportClick(1); });
     connect(m_report2, &QPushButton::clicked, this, [this] { ReportClick(2); });
     connect(m_export, &QPushButton::clicked, this, &TBest_Buy::ExportClick);
@@ -68,8 +68,24 @@ void TBest_Buy::FormCreate()
     m_group->setCurrentIndex(0);
 }
 
+void TBest_Buy::GroupTextChanged()
+{
+    runListing();
+    m_listedForGroupText = true;
+}
+
+void TBest_Buy::GroupChosen()
+{
+    // A choice of another group has changed the box's text, which has run the listing for it
+    // already; a choice that left the text as it was runs it here.
+    if (!m_listedForGroupText)
+        runListing();
+    m_listedForGroupText = false;
+}
+
 void TBest_Buy::runListing()
 {
+    m_listedForGroupText = false;
     ListingRequest request;
     request.mode = m_mode;
     request.fromText = m_from->text();

@@ -30,6 +30,8 @@ public:
 private:
     void FormCreate();
     void runListing();
+    void GroupTextChanged();
+    void GroupChosen();
     void ReportClick(int layout);
     void ExportClick();
 
@@ -43,4 +45,6 @@ private:
     QPushButton *m_report2 = nullptr;
     QPushButton *m_export = nullptr;
     ListingResult m_result;
+    // The last listing ran because the group box's text changed.
+    bool m_listedForGroupText = false;
 };

@@ -16,7 +16,7 @@ TExpire::TExpire(QWidget *parent) : ReportWindow(QStringLiteral("TExpire"), capt
     setColumns({{QStringLiteral("รหัส"), QStringLiteral("PRO_NO")},
                 {QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME")},
                 {QStringLiteral("วันสิ้นอายุ"), QStringLiteral("EXPIRE")},
-                {QStringLiteral("จำนวนที่มี"), QStringLiteral("ON_HAND")}});
+                {QStringLiteral("จำนวนที่มีอยู่"), QStringLiteral("ON_HAND")}});
     connect(m_date, &DatePicker::chosen, this, &TExpire::runList);
     connect(m_sort, &QButtonGroup::idClicked, this, &TExpire::runList);
     connect(m_report, &QPushButton::clicked, this, &TExpire::ReportClick);

@@ -58,6 +58,7 @@ Tfind_product_code::Tfind_product_code(QWidget *parent)
     m_text->setFocus();
     resize(820, 540);
     move(0, 0); // near the top-left corner of the main window's client area
+    placeAtTopLeftOnActivation();
 }
 
 void Tfind_product_code::runSearch()

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +28,9 @@ public:
     QLineEdit *nameBox() const { return m_name; }
     QPushButton *searchButton() const { return m_search; }
     SearchPanel *searchPanel() const { return m_panel; }
-    QLabel *searchCaption() const { return m_searchCaption; }
+    QGroupBox *searchFrame() const { return m_searchFrame; }
+    // The status line "จำนวน / หน่วย :" with the total, and the total's own label.
+    QWidget *totalLine() const { return m_totalLine; }
     QLabel *totalLabel() const { return m_totalLabel; }
     // The product code or party name chosen; nullopt until one is.
     const std::optional<QString> &chosen() const { return m_chosen; }
@@ -71,6 +74,8 @@ protected:
     virtual bool readChoices(QSqlDatabase db, Direction direction, RecordList *rows, QString *error) = 0;
     // The caption after an event; the empty text keeps the caption.
     virtual QString captionAfter(Event event, Direction direction) const = 0;
+    // The caption while the event's query runs; the empty text keeps the caption.
+    virtual QString captionWhile(Event) const { return {}; }
     const QString &nameColumn() const { return m_subject.panel.nameColumn; }
 
 private:
@@ -82,7 +87,9 @@ private:
     void ScopeClick();
     void NameReturnPressed();
     void SearchClick();
+    void PanelEnter(int row);
     void PanelBack();
+    // Makes row the look-up list's current entry and takes it into the name box and the choice.
     void takeChoice(int row);
     void ReportClick();
 
@@ -92,12 +99,16 @@ private:
     QButtonGroup *m_direction = nullptr;
     QButtonGroup *m_scope = nullptr;
     QButtonGroup *m_sort = nullptr;
-    QLabel *m_searchCaption = nullptr;
+    QGroupBox *m_searchFrame = nullptr;
     QLineEdit *m_name = nullptr;
     QPushButton *m_search = nullptr;
     SearchPanel *m_panel = nullptr;
+    QWidget *m_totalLine = nullptr;
     QLabel *m_totalLabel = nullptr;
     RecordList m_choices;
+    // The look-up list's current entry, as a data set's cursor: its first row until something
+    // moves it, -1 while the list is empty.
+    int m_current = -1;
     std::optional<QString> m_chosen;
     QList<QVariantMap> m_rows;
     double m_total = 0;

@@ -9,14 +9,26 @@
 bool ReadProjectChoices(QSqlDatabase db, QList<ProjectChoice> *choices, QString *error)
 {
     choices->clear();
-    QStringList numbers;
-    if (!ReadTextList(db, {QStringLiteral(" select distinct For_Proj from invoice1 order by For_Proj ")}, &numbers, error))
+    SqlStatement distinct(db, {QStringLiteral(" select distinct For_Proj from invoice1 order by For_Proj ")});
+    distinct.query().setForwardOnly(true);
+    if (!distinct.exec(error))
         return false;
+    // A null number and an empty one are the same empty entry, which comes first on every engine
+    // (the file sorts nulls first, the server last).
+    QStringList numbers;
+    bool noProject = false;
+    while (distinct.query().next()) {
+        const QString number = distinct.query().value(0).toString();
+        if (number.isEmpty())
+            noProject = true;
+        else
+            numbers.append(number);
+    }
+    if (noProject)
+        numbers.prepend(QStringLiteral(""));
     SqlStatement name(db, {QStringLiteral(" select proj_name from project "),
                            QStringLiteral(" where Proj_no =:m_proj_no order by proj_no ")});
     for (const QString &number : std::as_const(numbers)) {
-        if (number.isEmpty())
-            continue;
         name.bind(QStringLiteral("m_proj_no"), number);
         bool ok = false;
         const QVariant found = QueryScalar(name, error, &ok);

@@ -13,8 +13,9 @@ struct ProjectChoice
     QString name;   // the register's name, empty for a number missing from it
 };
 
-// Every project number the goods-out lines carry, ascending, with its name; lines booked to no
-// project give no entry.
+// Every project number the goods-out lines carry, ascending, with its name. Lines booked to no
+// project (an empty or null number) give one entry of the empty number first, named as the
+// register names that number (normally nothing).
 bool ReadProjectChoices(QSqlDatabase db, QList<ProjectChoice> *choices, QString *error);
 
 // The number of the first project (in code order) of that name; the empty text when none has it.

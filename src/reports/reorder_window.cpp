@@ -13,6 +13,8 @@ TPoint::TPoint(QWidget *parent) : ReportWindow(QStringLiteral("TPoint"), caption
     m_sort = addChoice(1, QStringLiteral("  จัดเรียงลำดับโดย  "),
                        {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า")}, 0);
     hideList();
+    // The window is no wider than its bar would make it: wide enough for its caption.
+    setMinimumWidth(captionWidth());
     connect(m_report, &QPushButton::clicked, this, &TPoint::ReportClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     runQuery([this](QSqlDatabase db, QString *error) { return m_sums.load(db, error); });

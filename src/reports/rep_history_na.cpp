@@ -42,3 +42,11 @@ QString Trep_history_na::captionAfter(Event event, Direction) const
     }
     return QStringLiteral("รายงาน    ");
 }
+
+QString Trep_history_na::captionWhile(Event event) const
+{
+    // A new sort order names what the window is doing while the lines are read again.
+    if (event == Event::Sort)
+        return QStringLiteral("รายงานขาย  ") + QStringLiteral("  ") + QStringLiteral(" ...กำลังประมวลผล...");
+    return {};
+}

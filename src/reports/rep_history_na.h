@@ -14,4 +14,5 @@ protected:
     Texts textsFor(Direction direction, bool changed) const override;
     bool readChoices(QSqlDatabase db, Direction direction, RecordList *rows, QString *error) override;
     QString captionAfter(Event event, Direction direction) const override;
+    QString captionWhile(Event event) const override;
 };

@@ -18,9 +18,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,8 +46,35 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
 
     QString error;
     m_connection = OpenDataConnection(&error);
-    if (!m_connection)
-        Dialogs().error(this, error);
+    if (!m_connection) {
+        Dialogs().error(this, noConnectionMessage(error));
+        // Without its data the window can do nothing: it goes as soon as it has been opened.
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+QString ReportWindow::noConnectionMessage(const QString &reason)
+{
+    return QStringLiteral("เปิดฐานข้อมูลไม่ได้ หน้าต่างนี้จะปิดลง\n(cannot open the database: %1)").arg(reason);
+}
+
+int ReportWindow::captionWidth() const
+{
+    // The title bar of a child window of the main window: its buttons, its frame and the caption
+    // in the title bar's font.
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    option.titleBarState = Qt::WindowActive;
+    option.subControls = QStyle::SC_All;
+    option.text = windowTitle();
+    option.fontMetrics = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+    constexpr int kWide = 4000;
+    option.rect = QRect(0, 0, kWide, style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this));
+    const int label = style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, this).width();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    return option.fontMetrics.horizontalAdvance(windowTitle()) + (kWide - label) + frame;
 }
 
 ReportWindow::~ReportWindow()
@@ -75,6 +106,16 @@ void ReportWindow::closeEvent(QCloseEvent *event)
         closeConnection();
     }
     QWidget::closeEvent(event);
+}
+
+void ReportWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (m_placeOnActivation && frame && frame != m_placedFrame) {
+        m_placedFrame = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, frame, [frame] { frame->move(0, 0); });
+    }
 }
 
 QHBoxLayout *ReportWindow::barRow(int row)
@@ -149,15 +190,34 @@ QLineEdit *ReportWindow::addTextBox(int row)
     return box;
 }
 
+QGroupBox *ReportWindow::addFrame(int row, const QString &title)
+{
+    auto *box = new QGroupBox(title, this);
+    new QHBoxLayout(box);
+    barRow(row)->addWidget(box);
+    return box;
+}
+
 void ReportWindow::setChoiceTitle(QButtonGroup *choice, const QString &title)
 {
     if (auto *box = qobject_cast<QGroupBox *>(choice->parent()))
         box->setTitle(title);
 }
 
+void ReportWindow::putListOnPage(const QString &caption)
+{
+    if (m_pages)
+        return;
+    const int at = m_layout->indexOf(m_list);
+    m_layout->removeWidget(m_list);
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(m_list, caption);
+    m_layout->insertWidget(at, m_pages, 1);
+}
+
 void ReportWindow::coverList(QWidget *widget)
 {
-    widget->setGeometry(m_list->geometry());
+    widget->setGeometry(QRect(m_list->mapTo(this, QPoint(0, 0)), m_list->size()));
     widget->raise();
 }
 
@@ -173,6 +233,13 @@ QLabel *ReportWindow::addStatusLabel()
     label->setMinimumWidth(200);
     m_statusBar->addWidget(label);
     return label;
+}
+
+void ReportWindow::showCaptionNow(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (QWidget *frame = parentWidget())
+        frame->repaint();
 }
 
 void ReportWindow::setColumns(const QList<ListColumn> &columns)

@@ -16,11 +16,14 @@ class Connection;
 class DatePicker;
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QMdiSubWindow;
 class QStatusBar;
+class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -58,6 +61,10 @@ public:
     bool connected() const { return bool(m_connection); }
 
     static QString noDataMessage() { return QStringLiteral("ไม่มีข้อมูลรายงาน..."); }
+    // Shown when the window cannot open its connection, just before it closes itself.
+    static QString noConnectionMessage(const QString &reason);
+    // The narrowest window whose frame shows the caption whole beside its title bar's buttons.
+    int captionWidth() const;
 
 protected:
     ReportWindow(const QString &objectName, const QString &caption, QWidget *parent);
@@ -73,16 +80,26 @@ protected:
     void addStretch(int row);
     QLabel *addLabel(int row, const QString &text);
     QLineEdit *addTextBox(int row);
+    // A framed group with that title; the caller adds its controls to the frame's row layout.
+    QGroupBox *addFrame(int row, const QString &title);
     // The title of a choice made by addChoice.
     static void setChoiceTitle(QButtonGroup *choice, const QString &title);
+    // Puts the list on a tab page of that caption (the window's only page).
+    void putListOnPage(const QString &caption);
     // Lays widget over the list, the list's size, on top.
     void coverList(QWidget *widget);
+    // Each time the window becomes the active child window it goes back to the top-left corner
+    // of the main window's client area.
+    void placeAtTopLeftOnActivation() { m_placeOnActivation = true; }
     // The button that starts processing: hidden while a query runs.
     void setProcessButton(QPushButton *button) { m_processButton = button; }
     // Hides the list (a window that only prints).
     void hideList();
     // A label of the status bar.
     QLabel *addStatusLabel();
+    // Sets the caption and draws the frame's title bar at once, for a caption that shows while
+    // a query holds the window.
+    void showCaptionNow(const QString &caption);
 
     void setColumns(const QList<ListColumn> &columns);
     // Fills the list with rows (values formatted with the columns' masks).
@@ -102,6 +119,7 @@ protected:
     // Runs when the window closes, while its connection is still open.
     virtual void FormClose() {}
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QHBoxLayout *barRow(int row);
@@ -113,7 +131,10 @@ private:
     QList<QHBoxLayout *> m_barRows;
     QTableWidget *m_list = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    QTabWidget *m_pages = nullptr;
     QPushButton *m_processButton = nullptr;
     QList<ListColumn> m_columns;
     bool m_closed = false;
+    bool m_placeOnActivation = false;
+    QMdiSubWindow *m_placedFrame = nullptr;
 };

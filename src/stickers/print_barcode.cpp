@@ -156,7 +156,11 @@ QWidget *Tprint_barcode::buildProductPage()
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 130);
     layout->addWidget(m_list, 1);
-    connect(m_searchBy, &QButtonGroup::idClicked, this, [this] { SearchByClick(); });
+    // Only a change of the choice reads the list again in the other order.
+    connect(m_searchBy, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            SearchByClick();
+    });
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) { ProductListClick(row); });
     return page;
 }

@@ -23,7 +23,17 @@ public:
                            QString &value) = 0;
 };
 
-// The port in use: Qt's dialogs unless a test installed another one.
+// The port in use: Qt's dialogs unless a test installed another one. Whichever it is, a text
+// without a Thai sentence (an engine's or the system's English reason) reaches it after a Thai
+// sentence, the English in brackets (see WithThaiSentence).
 DialogsPort &Dialogs();
 // Installs a port (nullptr restores Qt's dialogs). The caller keeps ownership.
 void SetDialogs(DialogsPort *port);
+
+// What a dialog shows the user.
+enum class DialogText { Message, Error, Question };
+
+// text as the program shows it: unchanged when it has a Thai sentence, otherwise after a Thai one
+// that fits the kind of dialog, with the English text in brackets.
+QString WithThaiSentence(DialogText kind, const QString &text);
+

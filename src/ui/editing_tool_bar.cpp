@@ -15,6 +15,10 @@ QAction *EditingToolBar::addButton(const QString &objectName, const QString &cap
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(objectName);
+    // A tool button shows its action's icon text, which Qt makes from the caption without its "&":
+    // the letter after it would be neither underlined nor a key. With the caption itself the
+    // button shows it as a push button does, the letter underlined and Alt with it pressing it.
+    action->setIconText(caption);
     insertAction(before ? before : m_end, action);
     return action;
 }

@@ -6,7 +6,8 @@
 class ModeIndicator;
 
 // The tool bar of an editing window: text buttons with object names (the names tests and
-// hand-offs find them by) and the window's mode indicator at its end.
+// hand-offs find them by) and the window's mode indicator at its end. A caption's "&" marks its
+// key letter, as on every button of the program: underlined, and pressed with Alt.
 class EditingToolBar : public QToolBar
 {
     Q_OBJECT

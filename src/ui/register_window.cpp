@@ -39,6 +39,7 @@ RegisterWindow::RegisterWindow(const RegisterDef &def, QWidget *parent)
             moveTo(row);
         m_states.setHeld(false);
     });
+    connect(m_search, &SearchPanel::cancelled, this, [this] { m_states.setHeld(false); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_toolBar);

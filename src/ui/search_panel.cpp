@@ -1,5 +1,6 @@
 #include "ui/search_panel.h"
 
+#include "ui/escape_key.h"
 #include "ui/record_list_model.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@ SearchPanel::SearchPanel(const SearchPanelDef &def, QWidget *parent)
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    auto *choiceBox = new QGroupBox(QStringLiteral("  ค้นหาโดย  "), this);
+    auto *choiceBox = new QGroupBox(def.choiceTitle, this);
     auto *choiceLayout = new QHBoxLayout(choiceBox);
     m_choice = new QButtonGroup(this);
     const QStringList choices = {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")};
@@ -63,6 +64,7 @@ SearchPanel::SearchPanel(const SearchPanelDef &def, QWidget *parent)
     connect(m_text, &QLineEdit::returnPressed, this, &SearchPanel::TextReturnPressed);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &index) { ListClick(index.row()); });
     connect(m_close, &QPushButton::clicked, this, &SearchPanel::CloseClick);
+    OnEscape(this, [this] { CancelClick(); });
     hide();
 }
 
@@ -73,6 +75,8 @@ QPushButton *SearchPanel::addButton(const QString &objectName, const QString &ca
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     m_textRow->addWidget(button);
+    if (caption == u"ยกเลิก")
+        m_cancel = button;
     return button;
 }
 
@@ -123,6 +127,11 @@ void SearchPanel::selectRow(int row)
     m_list->scrollTo(index);
 }
 
+void SearchPanel::setCurrentRow(int row)
+{
+    selectRow(row);
+}
+
 int SearchPanel::currentRow() const
 {
     return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
@@ -149,8 +158,10 @@ void SearchPanel::TextReturnPressed()
     }
     // Nothing found: the list stays and its current row is taken.
     selectRow(find(m_rows, m_def, byName(), m_text->text()));
-    if (currentRow() >= 0)
+    if (currentRow() >= 0) {
         m_text->setText(rowValue(currentRow()));
+        emit rowFound(currentRow());
+    }
     if (byName() && !m_def.textEnterFocusesClose)
         m_list->setFocus();
     else
@@ -168,6 +179,8 @@ void SearchPanel::ListClick(int row)
     m_text->setText(rowValue(row));
     if (!m_def.ownList)
         emit rowChosen(row);
+    if (m_def.listClickFocusesClose)
+        m_close->setFocus();
 }
 
 void SearchPanel::ListReturnPressed()
@@ -175,6 +188,16 @@ void SearchPanel::ListReturnPressed()
     if (currentRow() >= 0)
         ListClick(currentRow());
     m_close->setFocus();
+}
+
+void SearchPanel::CancelClick()
+{
+    if (m_cancel) {
+        m_cancel->click();
+        return;
+    }
+    hide();
+    emit cancelled();
 }
 
 void SearchPanel::CloseClick()

@@ -23,6 +23,8 @@ struct SearchPanelDef
     QString codeHeader; // list column captions
     QString nameHeader;
     bool startsByName = true;
+    // The title of the "by code" / "by name" choice.
+    QString choiceTitle = QStringLiteral("  ค้นหาโดย  ");
     // The label above the search text, by the choice.
     QString codeLabel;
     QString nameLabel;
@@ -38,6 +40,8 @@ struct SearchPanelDef
     bool textEnterFocusesClose = false;
     // Codes match when they begin with the text, letter case counting, as names do.
     bool codesByPrefix = false;
+    // A click in the list sends the focus to the close button.
+    bool listClickFocusesClose = false;
     // Top-left corner of the panel over the register's fields.
     QPoint position{8, 8};
 };
@@ -65,11 +69,14 @@ public:
     QLineEdit *textBox() const { return m_text; }
     QTableView *list() const { return m_list; }
     QPushButton *closeButton() const { return m_close; }
-    // A further button right of the close button ("ยกเลิก", "Refresh"); the caller connects it.
+    // A further button right of the close button ("ยกเลิก", "Refresh"); the caller connects it. The
+    // button captioned "ยกเลิก" is the panel's Cancel, which Esc presses.
     QPushButton *addButton(const QString &objectName, const QString &caption);
     // The rows listed and the one selected (-1 for none).
     const RecordList &rows() const { return m_rows; }
     int currentRow() const;
+    // Moves the list to row (nothing for a row it does not have).
+    void setCurrentRow(int row);
 
     static int find(const RecordList &rows, const SearchPanelDef &def, bool byName, const QString &text);
 
@@ -81,12 +88,19 @@ public slots:
     void CloseClick();
     // Reads the own list again in the chosen order.
     void RefreshClick();
+    // Esc: presses the panel's "ยกเลิก"; a panel without one closes and looks nothing up.
+    void CancelClick();
 
 signals:
     // Without an own list: the user chose this row of the register's list.
     void rowChosen(int row);
     // The register should show the first record the text finds; the panel has closed.
     void findRequested(bool byName, const QString &text);
+    // With an own list: Enter in the search text left the list on this row (the row found, or
+    // the one it was on when nothing begins so).
+    void rowFound(int row);
+    // The panel closed without a choice (Esc on a panel without "ยกเลิก").
+    void cancelled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,6 +118,7 @@ private:
     QLabel *m_label = nullptr;
     QLineEdit *m_text = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_cancel = nullptr;
     QHBoxLayout *m_textRow = nullptr;
     QTableView *m_list = nullptr;
 };

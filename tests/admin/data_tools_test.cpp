@@ -1,10 +1,12 @@
 // The database tools window: compaction, repair, backup and restore as the user meets them.
 #include "admin/data_tools.h"
 #include "admin_fixture.h"
+#include "common/app_path_file.h"
 #include "common/shared_state.h"
 #include "test_engine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,10 +90,88 @@ TEST_F(DataToolsTest, AMissingDatabaseIsReportedAndNothingElseHappens)
     for (QPushButton *button : {window->compactButton(), window->repairButton()}) {
         dialogs.clear();
         button->click();
-        EXPECT_EQ(dialogs.shown(), QStringList{QStringLiteral("Database file '%1/data.abs' does not exist").arg(empty.path())});
+        EXPECT_EQ(dialogs.shown(),
+                  QStringList{QStringLiteral("เปิดฐานข้อมูลไม่ได้\n(Database file '%1/data.abs' does not exist)").arg(empty.path())});
         EXPECT_EQ(enabled(), kAllEnabled);
         EXPECT_TRUE(window->companyBox()->text().isEmpty());
     }
+}
+
+TEST_F(DataToolsTest, TheWindowOpensAtItsSizeWithItsButtonsInOrder)
+{
+    EXPECT_EQ(window->size(), QSize(473, 191));
+    // Compact, Repair and เลิก one under the other, then the company's caption and box; each
+    // whole inside the window.
+    QList<QWidget *> order = {window->compactButton(), window->repairButton(), window->closeButton(),
+                              window->findChild<QWidget *>(QStringLiteral("CompanyCaption")), window->companyBox()};
+    ASSERT_FALSE(order.contains(nullptr));
+    for (int i = 0; i < order.size(); ++i) {
+        EXPECT_TRUE(window->rect().contains(order[i]->geometry())) << i;
+        if (i > 0)
+            EXPECT_GE(order[i]->y(), order[i - 1]->geometry().bottom()) << i;
+    }
+    EXPECT_EQ(window->compactButton()->text(), QStringLiteral("Compact"));
+    EXPECT_EQ(window->repairButton()->text(), QStringLiteral("Repair"));
+    EXPECT_EQ(window->closeButton()->text(), QStringLiteral("เลิก"));
+    EXPECT_EQ(window->compactButton()->nextInFocusChain(), window->repairButton());
+    EXPECT_EQ(window->repairButton()->nextInFocusChain(), window->closeButton());
+
+    // Backup and restore wait below, shown on demand.
+    EXPECT_FALSE(window->backupButton()->isVisible());
+    window->backupPartButton()->click();
+    EXPECT_EQ(window->size(), QSize(473, 431));
+    for (QWidget *shown : {static_cast<QWidget *>(window->backupButton()), static_cast<QWidget *>(window->restoreButton()),
+                           static_cast<QWidget *>(window->backupList())}) {
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(window->rect().contains(shown->mapTo(window.get(), shown->rect().bottomRight())));
+    }
+    window->backupPartButton()->click();
+    EXPECT_EQ(window->size(), QSize(473, 191));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(DataToolsTest, AnUnknownDataFolderOrAnUnlistableBackupFolderIsSaidAtOnce)
+{
+    const QString before = Shared().DatabasePath;
+    const auto open = [this] {
+        dialogs.clear();
+        auto tools = std::make_unique<Tdata_tools>(workingFolder());
+        tools->show();
+        return tools;
+    };
+
+    // No app_path.txt: said when the window opens and at every operation; no data.abs of the
+    // folder the program runs in is ever looked at.
+    ASSERT_TRUE(QFile::remove(QDir(workingFolder()).filePath(QStringLiteral("app_path.txt"))));
+    auto tools = open();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("อ่านไฟล์"))) << dialogs.errors().first().toStdString();
+    dialogs.clear();
+    tools->compactButton()->click();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("app_path.txt")));
+    EXPECT_EQ(Shared().DatabasePath, before);
+
+    // An app_path.txt that names no folder.
+    writeAppPath(QStringLiteral("\n"));
+    tools = open();
+    EXPECT_EQ(dialogs.errors(), QStringList{NoDataFolderMessage()});
+    dialogs.clear();
+    tools->repairButton()->click();
+    EXPECT_EQ(dialogs.errors(), QStringList{NoDataFolderMessage()});
+    EXPECT_EQ(Shared().DatabasePath, before);
+
+    // A folder whose backups cannot be listed: it holds both kinds of data.
+    QTemporaryDir both;
+    for (const char *name : {"data.abs", "server.ini"}) {
+        QFile file(QDir(both.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    writeAppPath(both.path() + u'/');
+    tools = open();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("อ่านรายการข้อมูลสำรองไม่ได้\n(")))
+        << dialogs.errors().first().toStdString();
 }
 
 TEST_F(DataToolsTest, RepairOfADamagedFileShowsTheFindingsTwice)

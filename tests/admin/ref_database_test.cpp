@@ -1,10 +1,14 @@
 // The data-folder window: which shared value changes when, the test of a folder, and app_path.txt.
 #include "admin/database_choice.h"
+#include "admin/database_tools.h"
 #include "admin/ref_database.h"
 #include "admin_fixture.h"
 #include "common/shared_state.h"
+#include "db/data_version.h"
+#include "db/schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,8 +84,48 @@ TEST_F(RefDatabaseTest, AFolderWithoutTheSeparatorIsGluedToTheFileName)
     window->testButton()->click();
     EXPECT_EQ(Shared().DatabasePath, glued + QStringLiteral("data.abs"));
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_EQ(dialogs.errors().first(), QStringLiteral("Database file '%1data.abs' does not exist").arg(glued));
+    EXPECT_EQ(dialogs.errors().first(),
+              QStringLiteral("เปิดฐานข้อมูลไม่ได้\n(Database file '%1data.abs' does not exist)").arg(glued));
     EXPECT_TRUE(window->resultLine()->isHidden()) << "the result line is left as it was";
+}
+
+TEST_F(RefDatabaseTest, AnEmptyBoxIsNoFolderToTest)
+{
+    const QString before = Shared().DatabasePath;
+    type(QStringLiteral("\n"));
+    window->testButton()->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{NoFolderTypedText()});
+    EXPECT_EQ(Shared().DatabasePath, before) << "never a data.abs of whatever folder the program runs in";
+    EXPECT_TRUE(window->resultLine()->isHidden());
+}
+
+// The test looks at the data and lets go of them: data of the build before stay as they are, and
+// compaction runs while the window is still open.
+TEST_F(RefDatabaseTest, TheTestNeitherChangesNorHoldsTheData)
+{
+    QString error;
+    ASSERT_TRUE(MakePreviousDataVersion(folder, &error)) << error.toStdString();
+    const auto version = [this] {
+        const auto connection = Connection::open({folder.databasePath(), 5, true}, nullptr);
+        int value = -1;
+        QString ignored;
+        EXPECT_TRUE(connection && ReadDataVersion(connection->database(), &value, &ignored));
+        return value;
+    };
+    const auto bytes = [this] {
+        QFile file(folder.databasePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    window->testButton()->click();
+    EXPECT_EQ(dialogs.shown(), QStringList());
+    EXPECT_EQ(window->resultLine()->text(), QStringLiteral("ติดต่อได้ ..."));
+    EXPECT_EQ(version(), kSchemaVersion - 1);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QFileInfo::exists(UpgradeBackupPath(folder.databasePath(), kSchemaVersion - 1)));
+
+    ASSERT_TRUE(CompactData(folder.databasePath(), &error)) << error.toStdString();
 }
 
 TEST_F(RefDatabaseTest, AFolderThatCannotBeSavedChangesNothing)

@@ -5,12 +5,14 @@
 #include "app/window_placement.h"
 #include "temp_data_folder.h"
 #include "common/shared_state.h"
+#include "common/thai_text.h"
 #include "report/report_preview.h"
 #include "reports/best_buy.h"
 #include "ui/fake_dialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -259,6 +261,44 @@ TEST_F(MainWindowFixture, MissingAppPathIsReportedAndTheProgramKeepsRunning)
     EXPECT_TRUE(main.item(QStringLiteral("mmlogin"))->isEnabled());
 }
 
+// Without a data folder nothing is looked for in whatever folder the program runs in, and "Login /
+// Logout" says in Thai why it cannot log in instead of opening a login window on nothing.
+TEST_F(MainWindowFixture, WithoutADataFolderLoginSaysWhyAndOpensNothing)
+{
+    QTemporaryDir empty;
+    for (const QByteArray &appPath : {QByteArray(), QByteArray("\n")}) {
+        QTemporaryDir working;
+        if (!appPath.isEmpty())
+            writeAppPath(working, appPath);
+        // A data.abs in the folder the program runs in is no data folder.
+        const QString cwd = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(empty.path()));
+        QFile stray(QStringLiteral("data.abs"));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        dialogs.clear();
+        TMAIN main(working.path());
+        EXPECT_EQ(Shared().DatabasePath, QString());
+        ASSERT_EQ(dialogs.errors().size(), 1) << appPath.toStdString();
+        EXPECT_TRUE(dialogs.errors().first().contains(QStringLiteral("app_path.txt")));
+
+        dialogs.clear();
+        main.item(QStringLiteral("mmlogin1"))->trigger();
+        EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty()) << "no login window on nothing";
+        ASSERT_EQ(dialogs.errors().size(), 1);
+        EXPECT_EQ(dialogs.errors().first(), NoDataFolderMessage());
+        EXPECT_TRUE(HasThaiSentence(dialogs.errors().first()));
+
+        // Someone logged in can still log out there.
+        Shared().CurrentUserLevel = 3;
+        main.item(QStringLiteral("mmlogin1"))->trigger();
+        ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+        main.mdiArea()->closeAllSubWindows();
+        Shared().CurrentUserLevel = 0;
+        ASSERT_TRUE(QDir::setCurrent(cwd));
+    }
+}
+
 TEST_F(MainWindowFixture, OneStockDocumentWindowAtATime)
 {
     TMAIN main(dir.path());
@@ -411,6 +451,26 @@ TEST_F(MainWindowFixture, DatabaseToolsBeforeLoginAndTheDataFolderByRight)
     const Qt::WindowFlags flags = frames.at(1)->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint) || flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(MainWindowFixture, TheAboutWindowIsCentredOnTheScreen)
+{
+    TMAIN main(dir.path());
+    // A main window that is not centred on its screen, so the two centres differ.
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    main.item(QStringLiteral("About1"))->trigger();
+    const QList<QMdiSubWindow *> frames = main.mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    QMdiSubWindow *frame = frames.first();
+    EXPECT_EQ(frame->widget()->objectName(), QStringLiteral("TAboutMe"));
+    EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Talvoraworks"));
+    const QPoint screenCentre = main.screen()->geometry().center();
+    const QPoint frameCentre = frame->mapToGlobal(frame->rect().center());
+    ASSERT_GT((screenCentre - main.mdiArea()->mapToGlobal(main.mdiArea()->rect().center())).manhattanLength(), 20);
+    EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 4)
+        << frameCentre.x() << "," << frameCentre.y() << " against " << screenCentre.x() << "," << screenCentre.y();
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "fixed in size";
 }
 
 TEST(MainWindowCaption, MarksDemonstrationData)

@@ -1,6 +1,8 @@
+#include "common/app_path_file.h"
 #include "common/dates.h"
 #include "db/data_connection.h"
 #include "db/data_folder.h"
+#include "db/data_version.h"
 #include "db/passwords.h"
 #include "db/row_insert.h"
 #include "db/schema.h"
@@ -11,6 +13,8 @@
 #include "test_engine.h"
 #include "../common/qt_printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -499,4 +503,81 @@ TEST_F(DbFixture, ABalanceOnScreenDoesNotHoldOtherConnectionsWritesBack)
     ASSERT_TRUE(insert.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_qty, stk_post) values ('ISSU1000001', 'P-1', 1, 1.00)")));
     EXPECT_TRUE(write.commit(&error)) << error.toStdString();
     EXPECT_EQ(balances.balance(QStringLiteral("P-1"), &error), std::optional<double>(3));
+}
+
+// The program upgrades data of an earlier build when it opens them for work, and only after a copy
+// of them as they were, kept beside them; a name already taken is left alone. Opening them to look
+// changes nothing.
+TEST(Schema, TheWorkOpeningCopiesEarlierDataBeforeItUpgradesThem)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    ASSERT_TRUE(MakePreviousDataVersion(folder, &error)) << error.toStdString();
+    const int previous = kSchemaVersion - 1;
+    const auto versionOf = [](const Connection &connection) {
+        int version = -1;
+        QString ignored;
+        EXPECT_TRUE(ReadDataVersion(connection.database(), &version, &ignored)) << ignored.toStdString();
+        return version;
+    };
+
+    {
+        const auto looking = OpenDataConnectionAsIs(CurrentConnectionSettings(), &error);
+        ASSERT_TRUE(looking) << error.toStdString();
+        EXPECT_EQ(versionOf(*looking), previous);
+    }
+
+    // Something else already has the first name.
+    const QString suffix = OnServer() ? QStringLiteral(".pgdump") : QString();
+    const QString taken = folder.databasePath() + QStringLiteral(".before-upgrade-v%1").arg(previous) + suffix;
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not to be touched");
+    }
+    const QString copy = folder.databasePath() + QStringLiteral(".before-upgrade-v%1-2").arg(previous) + suffix;
+    EXPECT_EQ(UpgradeBackupPath(folder.databasePath(), previous), copy);
+
+    {
+        const auto working = OpenDataConnection(&error);
+        ASSERT_TRUE(working) << error.toStdString();
+        EXPECT_EQ(versionOf(*working), kSchemaVersion);
+    }
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("not to be touched"));
+    }
+    if (OnServer()) {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5) == "PGDMP") << "a pg_dump archive";
+    } else {
+        // The copy holds the data as they were, version and rows.
+        const auto old = Connection::open({copy, 5, true}, &error);
+        ASSERT_TRUE(old) << error.toStdString();
+        EXPECT_EQ(versionOf(*old), previous);
+        QSqlQuery products(old->database());
+        ASSERT_TRUE(products.exec(QStringLiteral("SELECT count(*) FROM product")) && products.next());
+        EXPECT_GT(products.value(0).toInt(), 0);
+    }
+
+    // Data of this build are opened without a further copy.
+    const QStringList files = QDir(folder.folder()).entryList(QDir::Files);
+    ASSERT_TRUE(OpenDataConnection(&error)) << error.toStdString();
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files), files);
+}
+
+TEST(DataConnection, NoDataFolderIsSaidInThaiAndOpensNothing)
+{
+    QString error;
+    EXPECT_EQ(OpenDataConnection({QString(), 5, true}, &error), nullptr);
+    EXPECT_EQ(error, NoDataFolderMessage());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ยังไม่รู้ว่าข้อมูลอยู่ที่โฟลเดอร์ใด"))) << error.toStdString();
+    EXPECT_EQ(CannotOpenDataText(QStringLiteral("Database file 'x' does not exist")),
+              QStringLiteral("เปิดฐานข้อมูลไม่ได้\n(Database file 'x' does not exist)"));
+    EXPECT_EQ(CannotOpenDataText(error), error) << "a Thai reason stands alone";
 }

@@ -249,6 +249,8 @@ TEST_F(PrintDataTest, MissingLogoStopsThePreparationAndFreesTheConnection)
         EXPECT_FALSE(layout->prepare(&error)) << name.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("logo.bmp"))) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("อ่านไฟล์รูปภาพ"))) << error.toStdString();
+        // Qt's reason in brackets after the Thai sentence (Thai itself where the program runs).
+        EXPECT_TRUE(error.endsWith(QStringLiteral(" ไม่ได้ (File not found)"))) << error.toStdString();
         EXPECT_FALSE(layout->document());
     }
     // Every connection slot is free again.

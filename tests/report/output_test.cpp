@@ -1,5 +1,6 @@
 #include "report/report_layout.h"
 #include "report/report_output.h"
+#include "report/page_painter.h"
 #include "report/report_page_view.h"
 #include "pdf_text.h"
 
@@ -94,6 +95,46 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PaperCase{"Letter", 215.9, 279.4, 20, "612 x 792 pts", 2},
                     PaperCase{"HalfLetter", 215.9, 139.7, 2, "612 x 396 pts", 1}),
     [](const testing::TestParamInfo<PaperCase> &info) { return std::string(info.param.name); });
+
+// Thai words come back out of the PDF as they are stored, in the order of the content stream and
+// in reading order (glyphs ordered by their places, where marks drawn over a letter easily move
+// or vanish), however the painter draws the line: plain, bold and underlined, condensed into a
+// narrow right-aligned frame, wrapped over several lines.
+TEST(PdfOutput, ThaiWordsReadBackInStreamAndReadingOrder)
+{
+    const QString name = QStringLiteral("ก๋วยเตี๋ยวน้ำใส ปั๊มน้ำ ฝั่งซ้าย ผู้ใหญ่ จำกัด");
+    const FontRequest font = Font("EucrosiaUPC", 14);
+    Report report;
+    report.page = PageSetup::letter();
+    report.pageHeader = Band(100);
+    report.pageHeader.add(Label("plain", name, {10, 5, 150}, font));
+    report.pageHeader.add(Label("bold_underlined", name, {10, 15, 150}, Font("CordiaUPC", 16, "BU"),
+                                Align::Center));
+    report.pageHeader.add(Label("condensed", name, {10, 25, TextWidthMm(name, font) * 0.9}, font,
+                                Align::Right));
+    report.pageHeader.add(Label("wrapped", name, {10, 40, 30, 40}, font).withWordWrap());
+    report.data = std::make_shared<RowList>(QList<QVariantMap>{});
+    const ReportDocument document = LayoutReport(report);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("thai.pdf");
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(document, pdf, &error)) << error.toStdString();
+
+    const struct
+    {
+        const char *reader;
+        QStringList arguments;
+    } readers[] = {{"stream order", {"-raw", "-enc", "UTF-8", pdf, "-"}},
+                   {"reading order", {"-enc", "UTF-8", pdf, "-"}}};
+    for (const auto &r : readers) {
+        SCOPED_TRACE(r.reader);
+        const QString text = RunPdfTool("pdftotext", r.arguments);
+        // Three single lines hold the name whole; the wrapped one holds it over its lines.
+        EXPECT_EQ(text.count(name), 3) << text.toStdString();
+        EXPECT_EQ(WithoutBlanks(text).count(WithoutBlanks(name)), 4) << text.toStdString();
+    }
+}
 
 // What the preview shows is what the PDF holds: the preview's page image and poppler's rendering
 // of the PDF page at the same resolution.

@@ -85,6 +85,41 @@ TEST(PagePainter, TextNeverDrawsOutsideItsFrameWidth)
     }
 }
 
+// A text too long for its frame shows its beginning whatever its alignment: cut at the frame's
+// right edge, or condensed evenly over the whole frame, exactly as a left-aligned text is.
+TEST(PagePainter, TooLongTextShowsItsBeginningWhateverItsAlignment)
+{
+    const FontRequest font = Font("EucrosiaUPC", 14);
+    const QString text = QStringLiteral("ก๋วยเตี๋ยวน้ำใส ปั๊มน้ำ ฝั่งซ้าย 1,234.50");
+    const double width = TextWidthMm(text, font);
+    const struct
+    {
+        const char *name;
+        double frameWidth;
+        bool wrapped;
+    } cases[] = {{"Condensed", width * 0.9, false},
+                 {"Cut", width / 2, false},
+                 {"WrappedLineWiderThanItsFrame", TextWidthMm(QStringLiteral("ฒ"), font) / 2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](Align align) {
+            PageItem item = TextItem(c.wrapped ? QStringLiteral("ฒ") : text, {20, 20, c.frameWidth, 8},
+                                     font, align);
+            item.wordWrap = c.wrapped;
+            return Render({item});
+        };
+        const QImage left = render(Align::Left);
+        ASSERT_TRUE(InkOf(left).any());
+        for (const Align align : {Align::Center, Align::Right}) {
+            const QImage image = render(align);
+            const Ink ink = InkOf(image);
+            EXPECT_EQ(image, left) << "align " << int(align) << ": ink from " << ink.left << " to "
+                                   << ink.right << ", left-aligned from " << InkOf(left).left
+                                   << " to " << InkOf(left).right;
+        }
+    }
+}
+
 // Vertical strokes crossing the row y (in millimetres) of the image.
 int StemsAcross(const QImage &image, double y)
 {
@@ -147,6 +182,32 @@ TEST(PagePainter, ShortTextKeepsItsAlignment)
     }
     const Ink centred = InkOf(Render({TextItem("1,234.50", {30, 20, 60, 0}, Font("CordiaUPC", 14), Align::Center)}));
     EXPECT_NEAR((centred.left + centred.right) / 2, 60, 0.5);
+}
+
+// Underlined text gets one thin rule just under its baseline, under the whole text.
+TEST(PagePainter, UnderlineRunsUnderTheWholeText)
+{
+    const QString text = QStringLiteral("ก๋วยเตี๋ยวน้ำใส ปั๊มน้ำ");
+    const QImage plain = Render({TextItem(text, {10, 20, 80, 0}, Font("EucrosiaUPC", 14, "B"))});
+    const FontRequest font = Font("EucrosiaUPC", 14, "BU");
+    const QImage underlined = Render({TextItem(text, {10, 20, 80, 0}, font)});
+    Ink rule;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == underlined.pixel(x, y))
+                continue;
+            rule.left = std::min(rule.left, x / kPixelsPerMm);
+            rule.right = std::max(rule.right, (x + 1) / kPixelsPerMm);
+            rule.top = std::min(rule.top, y / kPixelsPerMm);
+            rule.bottom = std::max(rule.bottom, (y + 1) / kPixelsPerMm);
+        }
+    }
+    ASSERT_TRUE(rule.any());
+    const double baseline = 20 + BaselineOffsetMm(font);
+    EXPECT_GE(rule.top, baseline - 0.05);
+    EXPECT_LT(rule.bottom, baseline + 1.5);
+    EXPECT_NEAR(rule.left, 10, 0.1);
+    EXPECT_NEAR(rule.right, 10 + TextWidthMm(text, font), 0.1);
 }
 
 TEST(PagePainter, WrappedTextShowsTheLinesThatFitItsFrame)

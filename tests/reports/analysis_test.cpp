@@ -15,13 +15,21 @@
 #include "reports/rep_product.h"
 #include "ui/date_picker.h"
 #include "ui/fake_dialogs.h"
+#include "ui/search_panel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -50,6 +58,16 @@ QStringList Column(const QList<QVariantMap> &rows, const char *column)
     for (const QVariantMap &row : rows)
         values.append(row.value(QLatin1String(column)).toString());
     return values;
+}
+
+// The caption of a line history window's status line.
+QLabel *TotalCaption(const LineHistoryWindow &window)
+{
+    for (QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("จำนวน / หน่วย :"))
+            return label;
+    }
+    return nullptr;
 }
 
 // Goods in and goods out of three products, across January and February 2551: a product whose
@@ -227,7 +245,7 @@ TEST_F(AnalysisTest, PartyHistoryFiltersByTheNameWrittenOnTheHeader)
 
     Trep_history_na window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral(" รายงานประวัติการนำเข้า โดยชื่อผู้นำเข้า  "));
-    EXPECT_EQ(window.searchCaption()->text(), QStringLiteral("  ค้นหาชื่อผู้นำเข้า"));
+    EXPECT_EQ(window.searchFrame()->title(), QStringLiteral("  ค้นหาชื่อผู้นำเข้า"));
     EXPECT_EQ(window.list()->horizontalHeaderItem(0)->text(), QStringLiteral("ชื่อผู้นำเข้า"));
     window.nameBox()->setText(QStringLiteral("ร้าน"));
     emit window.nameBox()->returnPressed();
@@ -256,6 +274,113 @@ TEST_F(AnalysisTest, PartyHistoryFiltersByTheNameWrittenOnTheHeader)
     const QJsonObject json = ReportJson(QStringLiteral("party-history"), folder.folder(), {"--kind", "out", "--party", "1zx952"});
     EXPECT_EQ(JsonColumn(json, QStringLiteral("inv_no")), QVariantList({"ISSU1000001"}));
     EXPECT_EQ(json.value(QStringLiteral("total")).toDouble(), 1);
+}
+
+TEST_F(AnalysisTest, EnterWithoutAMatchTakesTheLookUpListsCurrentEntry)
+{
+    // A look-up list that never moved stands on its first row (by code: 1zx952, then N-0, P-1).
+    Trep_product items;
+    items.nameBox()->setText(QStringLiteral("zzz"));
+    emit items.nameBox()->returnPressed();
+    EXPECT_EQ(items.nameBox()->text(), QStringLiteral("ยางลบ"));
+    EXPECT_EQ(items.chosen(), std::optional<QString>(QStringLiteral("1zx952")));
+    EXPECT_EQ(Column(items.rows(), "INV_NO"), QStringList({"RECV4000002"}));
+
+    // A product found by its name becomes the list's current entry: the next miss keeps it, and
+    // the name box shows it again instead of the typed text.
+    items.nameBox()->setText(QStringLiteral("ปาก"));
+    emit items.nameBox()->returnPressed();
+    items.nameBox()->setText(QStringLiteral("zzz"));
+    emit items.nameBox()->returnPressed();
+    EXPECT_EQ(items.nameBox()->text(), QStringLiteral("ปากกา"));
+    EXPECT_EQ(Column(items.rows(), "PRO_NO"), QStringList({"P-1", "P-1"}));
+
+    // The party history, goods out: the requisitioners' list is read again and stands on C1.
+    Trep_history_na parties;
+    parties.directionChoice()->button(1)->click();
+    parties.nameBox()->setText(QStringLiteral("zzz"));
+    emit parties.nameBox()->returnPressed();
+    EXPECT_EQ(parties.nameBox()->text(), QStringLiteral("1zx952"));
+    EXPECT_EQ(parties.chosen(), std::optional<QString>(QStringLiteral("1zx952")));
+    EXPECT_EQ(Column(parties.rows(), "INV_NO"), QStringList({"ISSU1000001"}));
+    EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(u'\n').toStdString();
+}
+
+TEST_F(AnalysisTest, PartySearchPanelTakesThePartyOnEnterAndSendsTheFocusBack)
+{
+    Trep_history_na window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.directionChoice()->button(1)->click(); // requisitioners: C1 "1zx952", C2 "ฝ่ายขาย"
+    window.searchButton()->click();
+    SearchPanel *panel = window.searchPanel();
+    ASSERT_TRUE(panel->findChild<QGroupBox *>());
+    EXPECT_EQ(panel->findChild<QGroupBox *>()->title(), QStringLiteral("  โดย    "));
+
+    panel->textBox()->setText(QStringLiteral("C2"));
+    QTest::keyClick(panel->textBox(), Qt::Key_Return);
+    EXPECT_EQ(window.chosen(), std::optional<QString>(QStringLiteral("ฝ่ายขาย")));
+    EXPECT_EQ(window.nameBox()->text(), QStringLiteral("ฝ่ายขาย")) << "the name box names the chosen party";
+    EXPECT_TRUE(panel->closeButton()->hasFocus());
+
+    // A click in the list takes the party's code into the text and sends the focus back as well.
+    panel->textBox()->setFocus();
+    const QRect first = panel->list()->visualRect(panel->list()->model()->index(0, 0));
+    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(panel->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(panel->closeButton()->hasFocus());
+
+    // "C1" begins no name: "กลับ" takes the clicked party, the current one.
+    panel->closeButton()->click();
+    EXPECT_EQ(window.nameBox()->text(), QStringLiteral("1zx952"));
+    EXPECT_EQ(Column(window.rows(), "INV_NO"), QStringList({"ISSU1000001"}));
+}
+
+TEST_F(AnalysisTest, LinesSitOnTheirPageAndTheStatusLineFollowsTheScope)
+{
+    Trep_product items;
+    Trep_history_na parties;
+    for (LineHistoryWindow *window : {static_cast<LineHistoryWindow *>(&items), static_cast<LineHistoryWindow *>(&parties)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const auto *pages = window->findChild<QTabWidget *>();
+        EXPECT_EQ(pages ? pages->count() : 0, 1);
+        EXPECT_EQ(pages ? pages->tabText(0) : QString(), QStringLiteral("สินค้าที่ขายได้"));
+        EXPECT_EQ(pages ? pages->widget(0) : nullptr, window->list());
+        ASSERT_TRUE(TotalCaption(*window));
+        EXPECT_TRUE(TotalCaption(*window)->isVisibleTo(window)) << "one is the starting scope";
+        window->scopeChoice()->button(0)->click();
+    }
+    // All products: the status line goes, its caption with it; all parties: it is greyed out.
+    EXPECT_FALSE(TotalCaption(items)->isVisibleTo(&items));
+    EXPECT_TRUE(TotalCaption(parties)->isVisibleTo(&parties));
+    EXPECT_FALSE(TotalCaption(parties)->isEnabled());
+    items.scopeChoice()->button(1)->click();
+    EXPECT_TRUE(TotalCaption(items)->isVisibleTo(&items));
+
+    // While the party history sorts its lines again the caption says it is working.
+    QStringList captions;
+    QObject::connect(&parties, &QWidget::windowTitleChanged, [&captions](const QString &title) { captions.append(title); });
+    parties.sortChoice()->button(2)->click();
+    EXPECT_EQ(captions, QStringList({"รายงานขาย     ...กำลังประมวลผล...", "รายงานขาย  "}));
+}
+
+TEST_F(AnalysisTest, AQueryThatFailsShowsItsErrorAlone)
+{
+    QSqlQuery drop(db());
+    ASSERT_TRUE(drop.exec(QStringLiteral("drop table order1")));
+    for (bool byParty : {false, true}) {
+        SCOPED_TRACE(byParty ? "party history" : "per-item analysis");
+        dialogs.clear();
+        std::unique_ptr<LineHistoryWindow> window;
+        if (byParty)
+            window = std::make_unique<Trep_history_na>();
+        else
+            window = std::make_unique<Trep_product>();
+        window->scopeChoice()->button(0)->click();
+        EXPECT_EQ(dialogs.errors().size(), 1);
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(window->rows().isEmpty());
+    }
 }
 
 // Forty lines of 1 to 40 booked to one project over two months, a line of another project.
@@ -342,6 +467,36 @@ TEST_F(ProjectTest, WindowShowsTheReportButtonOnlyWithRows)
     EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("title")).first(),
               QStringLiteral("รายการเบิกเพื่อใช้ในโครงการ"));
     qDeleteAll(OpenPreviews());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+}
+
+TEST_F(ProjectTest, LinesOfNoProjectGiveOneEmptyEntryFirst)
+{
+    // Lines booked to no project: an empty number and a null one.
+    addDocument(QStringLiteral("ISSU1000100"), QStringLiteral("05/01/2551"),
+                {{{"PRO_NO", "P-3"}, {"PRO_QTY", 1.0}, {"FOR_PROJ", ""}}, {{"PRO_NO", "P-3"}, {"PRO_QTY", 2.0}, {"FOR_PROJ", NullText()}}});
+    QList<ProjectChoice> choices;
+    QString error;
+    ASSERT_TRUE(ReadProjectChoices(db(), &choices, &error)) << error.toStdString();
+    QStringList numbers, names;
+    for (const ProjectChoice &choice : std::as_const(choices)) {
+        numbers.append(choice.number);
+        names.append(choice.name);
+    }
+    EXPECT_EQ(numbers, QStringList({"", "PJ1", "PJ9"}));
+    EXPECT_EQ(names, QStringList({"", "อาคาร เอ", ""}));
+
+    Shared().ProjectReportMode = QStringLiteral("2");
+    TrProject window;
+    QStringList entries;
+    for (int i = 0; i < window.projectBox()->count(); ++i)
+        entries.append(window.projectBox()->itemText(i));
+    EXPECT_EQ(entries, QStringList({"", "อาคาร เอ", ""}));
+    EXPECT_EQ(window.projectBox()->currentIndex(), 0) << "the first entry is chosen";
+    // The empty entry looks for a single blank, which no line carries.
+    window.fromPicker()->setDate(QDate(2008, 1, 1));
+    window.toPicker()->choose(QDate(2008, 1, 31));
+    EXPECT_EQ(window.list()->rowCount(), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
 }
 

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -220,6 +221,30 @@ TEST_F(ListingTest, WindowListsExportsAndReports)
     EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("total")), QStringList({"15.50"}));
     qDeleteAll(OpenPreviews());
     EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(u'\n').toStdString();
+}
+
+TEST_F(ListingTest, AGroupPickedFromTheListRunsTheListingOnce)
+{
+    Shared().ListingKind = 2;
+    TBest_Buy window;
+    window.fromPicker()->setDate(QDate(2008, 1, 15));
+    window.toPicker()->choose(QDate(2008, 2, 15));
+    ASSERT_EQ(window.list()->rowCount(), 3);
+    int runs = 0;
+    QObject::connect(window.list()->model(), &QAbstractItemModel::rowsInserted, [&runs] { ++runs; });
+
+    // Down picks the next group ("FOOD") as a choice from the list does: text and choice at once.
+    QTest::keyClick(window.groupBox(), Qt::Key_Down);
+    EXPECT_EQ(window.groupBox()->currentText(), QStringLiteral("FOOD"));
+    EXPECT_EQ(Numbers(window.result().rows), QStringList({"ISSU2000002"}));
+    EXPECT_EQ(runs, 1);
+
+    // Choosing the group already shown runs it again; typing runs it on every change.
+    emit window.groupBox()->activated(window.groupBox()->currentIndex());
+    EXPECT_EQ(runs, 2);
+    window.groupBox()->setEditText(QStringLiteral("STAT"));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(Numbers(window.result().rows), QStringList({"ISSU1000003", "ISSU1000001"}));
 }
 
 TEST_F(ListingTest, GoodsInWindowTakesItsModeFromTheMenu)

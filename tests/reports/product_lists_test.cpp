@@ -201,12 +201,15 @@ TEST_F(ExpiryTest, WindowListsOnCreationAndAgainOnEachChoice)
     window.sortChoice()->button(1)->click();
     EXPECT_EQ(Codes(window.rows()), QStringList({"E-2", "E-3", "E-1", "E-4"}));
     ASSERT_EQ(window.list()->rowCount(), 4);
+    EXPECT_EQ(window.list()->horizontalHeaderItem(3)->text(), QStringLiteral("จำนวนที่มีอยู่"));
     EXPECT_EQ(window.list()->item(1, 3)->text(), QStringLiteral("11"));
 
     window.reportButton()->click();
     ReportPreview *preview = TakePreview();
     ASSERT_TRUE(preview);
     EXPECT_EQ(TextsOf(preview->document(), QStringLiteral("pro_no")), QStringList({"E-2", "E-3", "E-1", "E-4"}));
+    EXPECT_EQ(TextsOf(preview->document(), QStringLiteral("heading_on_hand")), QStringList({"จำนวนที่มี"}))
+        << "the printed heading is the shorter one";
     delete preview;
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
 }

@@ -214,4 +214,29 @@ TEST_F(PrintBarcodeWindow, SearchAndClick)
     EXPECT_EQ(window->codeBox()->text(), QStringLiteral("AB-1"));
 }
 
+TEST_F(PrintBarcodeWindow, OnlyAChangeOfTheSearchChoiceReadsTheListAgain)
+{
+    click(rowOf("885099932002"));
+    ASSERT_EQ(window->codeBox()->text(), QStringLiteral("885099932002"));
+    // A product registered meanwhile shows only once the list is read again.
+    QString error;
+    {
+        const std::unique_ptr<Connection> connection = OpenDataConnection(&error);
+        ASSERT_TRUE(connection) << error.toStdString();
+        ASSERT_TRUE(InsertFullRow(connection->database(), "product", {{"PRO_NO", "0001"}, {"PRO_NAME", "ข new"}}, &error))
+            << error.toStdString();
+    }
+    const int rows = window->productList()->rowCount();
+
+    // "ชื่อ" is the choice already made: the list and the chosen product stay.
+    choose(window->searchByChoice(), 1);
+    EXPECT_EQ(window->productList()->rowCount(), rows);
+    EXPECT_EQ(window->codeBox()->text(), QStringLiteral("885099932002"));
+
+    // "รหัส" is a change: the list is read again in code order, its first product chosen.
+    choose(window->searchByChoice(), 0);
+    EXPECT_EQ(window->productList()->rowCount(), rows + 1);
+    EXPECT_EQ(window->codeBox()->text(), QStringLiteral("0001"));
+}
+
 } // namespace

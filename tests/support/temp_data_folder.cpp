@@ -2,6 +2,8 @@
 
 #include "common/shared_state.h"
 #include "db/data_folder.h"
+#include "db/schema.h"
+#include "engine/connection.h"
 #include "test_engine.h"
 
 #include <QAtomicInteger>
@@ -114,4 +116,26 @@ void TempDataFolder::use() const
     shared.DatabasePath = databasePath();
     shared.DbMaxConnections = 5;
     shared.DbMultiUser = true;
+}
+
+bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
+{
+    static_assert(kSchemaVersion == 3, "the previous version lacks the indexes of version 3");
+    const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
+    if (!connection)
+        return false;
+    QSqlQuery query(connection->database());
+    const auto run = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        *error = query.lastError().text();
+        return false;
+    };
+    for (const char *index : {"invoice_lookup1", "invoice_lookup2", "order0_lookup1", "order0_lookup2",
+                              "invoice1_lookup3", "order1_lookup3"}) {
+        if (!run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))))
+            return false;
+    }
+    return run(folder.onServer() ? QStringLiteral("UPDATE larderon_schema SET version = 2")
+                                 : QStringLiteral("PRAGMA user_version = 2"));
 }

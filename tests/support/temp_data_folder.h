@@ -37,6 +37,11 @@ private:
     ServerConfig m_server;
 };
 
+// Turns the folder's data into what the build before this one wrote: data version
+// kSchemaVersion - 1, without the indexes the last version added. Through a connection that
+// upgrades nothing.
+bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error);
+
 // For tests that need a server database of their own: a new empty database on the test server,
 // and dropping it (with every session still on it).
 bool CreateTestServerDatabase(ServerConfig *server, QString *error);
