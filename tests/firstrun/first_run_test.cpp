@@ -239,7 +239,6 @@ TEST_F(FirstRunTest, ExistingDataIsCheckedBeforeItIsAccepted)
 
 TEST_F(FirstRunTest, ExistingDataRefusesFoldersWithoutSoundData)
 {
-    SKIP_ON_SERVER("the refused folders hold files, not server databases");
     const auto make = [&](const QString &name, const QList<QPair<QString, QByteArray>> &files) {
         EXPECT_TRUE(QDir().mkpath(home.filePath(name)));
         for (const auto &[file, bytes] : files) {
@@ -265,6 +264,9 @@ TEST_F(FirstRunTest, ExistingDataRefusesFoldersWithoutSoundData)
         {"both data.abs and server.ini",
          make(QStringLiteral("both"), {{QStringLiteral("data.abs"), soundFile},
                                        {QStringLiteral("server.ini"), "[server]\nhost=localhost\ndbname=x\nuser=y\n"}}),
+         QStringLiteral("เปิดข้อมูลในโฟลเดอร์")},
+        {"a server that cannot be reached",
+         make(QStringLiteral("unreachable"), {{QStringLiteral("server.ini"), "[server]\nhost=/nonexistent-socket-folder\ndbname=x\nuser=y\n"}}),
          QStringLiteral("เปิดข้อมูลในโฟลเดอร์")},
         {"no folder named", QString(), QStringLiteral("กรุณาระบุโฟลเดอร์")},
     };
