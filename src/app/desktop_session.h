@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the program asks of the desktop session it runs in. The answers are the system's own
@@ -11,7 +12,7 @@ bool HasDisplay();
 // Qt's runtime folder for one run. Qt's GUI classes use the user's runtime folder and complain on
 // standard error when there is none, which is the case under cron, su and ssh. While an object of
 // this class lives, the program has one: the user's own when it is usable, else a private folder
-// made for the run and removed again at the end.
+// made for the run and removed again at the end, when the variable is set back as it was.
 class PrivateRuntimeFolder
 {
 public:
@@ -25,4 +26,6 @@ public:
 
 private:
     QString m_path;
+    QByteArray m_savedVariable;
+    bool m_variableWasSet = false;
 };

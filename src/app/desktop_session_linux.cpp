@@ -28,8 +28,10 @@ bool usableRuntimeFolder(const QByteArray &path)
 } // namespace
 
 PrivateRuntimeFolder::PrivateRuntimeFolder()
+    : m_savedVariable(qgetenv("XDG_RUNTIME_DIR"))
+    , m_variableWasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
 {
-    if (usableRuntimeFolder(qgetenv("XDG_RUNTIME_DIR")))
+    if (usableRuntimeFolder(m_savedVariable))
         return;
     QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/larderon-runtime-XXXXXX"));
     if (::mkdtemp(pattern.data()) == nullptr)
@@ -43,5 +45,8 @@ PrivateRuntimeFolder::~PrivateRuntimeFolder()
     if (m_path.isEmpty())
         return;
     QDir(m_path).removeRecursively();
-    qunsetenv("XDG_RUNTIME_DIR");
+    if (m_variableWasSet)
+        qputenv("XDG_RUNTIME_DIR", m_savedVariable);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }

@@ -47,8 +47,8 @@ int runCommand(int argc, char **argv)
     if (const int answered = AnswerWithoutRunning(argumentsOf(argc, argv)); answered >= 0)
         return answered;
     const CommandInfo &command = *FindCommand(QString::fromLocal8Bit(argv[1]));
-    const PrivateRuntimeFolder runtimeFolder;
     if (command.opensWindow && HasDisplay()) {
+        const PrivateRuntimeFolder runtimeFolder;
         QApplication app(argc, argv);
         setUpWindowedApplication();
         return RunCommand(QApplication::arguments());
@@ -60,6 +60,7 @@ int runCommand(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateRuntimeFolder runtimeFolder;
     QGuiApplication app(argc, argv);
     return RunCommand(QGuiApplication::arguments());
 }

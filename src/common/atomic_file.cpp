@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include "common/atomic_file_system.h"
 #include "common/shared_state.h"
 
 #include <QDir>
@@ -7,19 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 bool fail(QString *error, const QString &text)
 {
@@ -65,8 +54,9 @@ bool sameFileOrFamily(const QString &path, const QString &databasePath)
     return false;
 }
 
-// A new, empty file beside target, named target + ".XXXXXX.part".
-QString createTemporaryBeside(const QString &target, mode_t copyModeOf, bool haveMode, QString *error)
+// A new, empty file beside target, named target + ".XXXXXX.part", with the permissions of mode
+// when it is known.
+QString createTemporaryBeside(const QString &target, const FileMode &mode, QString *error)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -74,17 +64,14 @@ QString createTemporaryBeside(const QString &target, mode_t copyModeOf, bool hav
         for (int i = 0; i < 6; ++i)
             suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
         const QString name = target + QLatin1Char('.') + suffix + QStringLiteral(".part");
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            fail(error, QStringLiteral("Cannot create a file in the folder of '%1': %2").arg(target, systemError()));
-            return {};
-        }
-        if (haveMode)
-            ::fchmod(fd, copyModeOf & 07777);
-        ::close(fd);
-        return name;
+        bool taken = false;
+        QString reason;
+        if (CreateNewFile(name, mode, &taken, &reason))
+            return name;
+        if (taken)
+            continue;
+        fail(error, QStringLiteral("Cannot create a file in the folder of '%1': %2").arg(target, reason));
+        return {};
     }
     fail(error, QStringLiteral("Cannot find a free temporary name beside '%1'").arg(target));
     return {};
@@ -116,53 +103,6 @@ QString FileBehindLinks(const QString &path)
     return canonical.isEmpty() ? path : canonical;
 }
 
-bool SyncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync a folder
-    ::close(fd);
-    return ok;
-}
-
-bool RenameWithoutReplacing(const QString &from, const QString &to, QString *error)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return fail(error, QStringLiteral("'%1' already exists").arg(to));
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(error, QStringLiteral("Cannot rename '%1' to '%2': %3").arg(from, to, systemError()));
-    // The file system has no such rename: a hard link refuses an existing name just as well.
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno == EEXIST)
-        return fail(error, QStringLiteral("'%1' already exists").arg(to));
-    if (errno != EPERM && errno != EOPNOTSUPP)
-        return fail(error, QStringLiteral("Cannot rename '%1' to '%2': %3").arg(from, to, systemError()));
-    // Neither is possible here (some network shares): check, then rename.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-        return fail(error, QStringLiteral("'%1' already exists").arg(to));
-    if (std::rename(source.constData(), target.constData()) != 0)
-        return fail(error, QStringLiteral("Cannot rename '%1' to '%2': %3").arg(from, to, systemError()));
-    return true;
-}
-
 bool WriteFileWhole(const QString &target, const FileStep &write, const FileStep &verify,
                     ExistingFile existing, QString *error)
 {
@@ -178,16 +118,14 @@ bool WriteFileWhole(const QString &target, const FileStep &write, const FileStep
 
     // A file reached through a symbolic link is replaced where it lies; the link stays.
     const QString finalName = existing == ExistingFile::Replace ? FileBehindLinks(target) : target;
-    struct stat old = {};
-    const bool replacing = ::stat(QFile::encodeName(finalName).constData(), &old) == 0;
-    const QString temporary = createTemporaryBeside(finalName, old.st_mode, replacing, error);
+    const QString temporary = createTemporaryBeside(finalName, FileModeOf(finalName), error);
     if (temporary.isEmpty())
         return false;
 
     QString failure;
     bool ok = write(temporary, &failure);
     if (ok && !SyncFile(temporary)) {
-        failure = QStringLiteral("cannot flush it to the disk: %1").arg(systemError());
+        failure = QStringLiteral("cannot flush it to the disk: %1").arg(LastSystemError());
         ok = false;
     }
     if (ok && verify)
@@ -195,9 +133,8 @@ bool WriteFileWhole(const QString &target, const FileStep &write, const FileStep
     if (ok) {
         if (existing == ExistingFile::Keep) {
             ok = RenameWithoutReplacing(temporary, finalName, &failure);
-        } else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalName).constData()) != 0) {
-            failure = systemError();
-            ok = false;
+        } else {
+            ok = ReplaceFile(temporary, finalName, &failure);
         }
     }
     if (!ok) {
@@ -205,27 +142,6 @@ bool WriteFileWhole(const QString &target, const FileStep &write, const FileStep
         return fail(error, QStringLiteral("Cannot write '%1': %2").arg(target, failure));
     }
     SyncFolder(QFileInfo(finalName).absolutePath());
-    return true;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &content, QString *error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return fail(error, systemError());
-    for (qsizetype done = 0; done < content.size();) {
-        const ssize_t written = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const QString reason = written < 0 ? systemError() : QStringLiteral("nothing could be written");
-            ::close(fd);
-            return fail(error, reason);
-        }
-        done += written;
-    }
-    if (::close(fd) != 0)
-        return fail(error, systemError());
     return true;
 }
 

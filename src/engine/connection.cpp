@@ -129,6 +129,9 @@ std::unique_ptr<Connection> Connection::openServer(const ConnectionSettings &set
         bool ok = db.open();
         failure = ok ? QString() : db.lastError().text();
         ok = ok && runPragma(db, QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs), &failure);
+        // The server's notices ("no indexes to reindex", "does not exist, skipping") are no message
+        // of the program's; libpq would print them on standard error, into a command's output.
+        ok = ok && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure);
         // The slot: the first of the limit's advisory locks that no other session holds.
         for (int candidate = 1; ok && slot == 0 && candidate <= settings.maxConnections; ++candidate) {
             QSqlQuery take(db);

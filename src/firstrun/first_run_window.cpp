@@ -33,6 +33,14 @@ QWidget *folderRow(QLineEdit *box, QPushButton *choose, QWidget *parent)
     return row;
 }
 
+// The captions of the three panels' boxes, one width for all so their boxes line up.
+QLabel *boxCaption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setMinimumWidth(140);
+    return label;
+}
+
 QLabel *hint(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -75,10 +83,10 @@ TFirstRun::TFirstRun(const QString &workingFolder, QWidget *parent)
         box->setMaxLength(ColumnWidth(QStringLiteral("market"), QStringLiteral("PASSWD")));
     }
     auto *newForm = new QFormLayout(m_newPanel);
-    newForm->addRow(QStringLiteral("โฟลเดอร์ข้อมูล"), folderRow(m_newFolder, m_chooseNew, m_newPanel));
-    newForm->addRow(QStringLiteral("ชื่อร้าน / หน่วยงาน"), m_businessName);
-    newForm->addRow(QStringLiteral("รหัสผ่านของ admin"), m_password);
-    newForm->addRow(QStringLiteral("ยืนยันรหัสผ่าน"), m_passwordAgain);
+    newForm->addRow(boxCaption(QStringLiteral("โฟลเดอร์ข้อมูล"), m_newPanel), folderRow(m_newFolder, m_chooseNew, m_newPanel));
+    newForm->addRow(boxCaption(QStringLiteral("ชื่อร้าน / หน่วยงาน"), m_newPanel), m_businessName);
+    newForm->addRow(boxCaption(QStringLiteral("รหัสผ่านของ admin"), m_newPanel), m_password);
+    newForm->addRow(boxCaption(QStringLiteral("ยืนยันรหัสผ่าน"), m_newPanel), m_passwordAgain);
     newForm->addRow(hint(QStringLiteral("เข้าระบบครั้งแรกด้วยชื่อผู้ใช้ admin และรหัสผ่านที่ตั้งไว้นี้"), m_newPanel));
 
     // Open existing data: a folder holding data.abs or server.ini.
@@ -87,7 +95,7 @@ TFirstRun::TFirstRun(const QString &workingFolder, QWidget *parent)
     m_existingFolder->setObjectName(QStringLiteral("ExistingFolder"));
     m_chooseExisting = new QPushButton(QStringLiteral("เลือก..."), m_existingPanel);
     auto *existingForm = new QFormLayout(m_existingPanel);
-    existingForm->addRow(QStringLiteral("โฟลเดอร์ข้อมูล"), folderRow(m_existingFolder, m_chooseExisting, m_existingPanel));
+    existingForm->addRow(boxCaption(QStringLiteral("โฟลเดอร์ข้อมูล"), m_existingPanel), folderRow(m_existingFolder, m_chooseExisting, m_existingPanel));
     existingForm->addRow(hint(QStringLiteral("โฟลเดอร์ที่มี data.abs หรือ server.ini เช่น โฟลเดอร์ที่แชร์จากเครื่องอื่น"),
                               m_existingPanel));
 
@@ -96,7 +104,7 @@ TFirstRun::TFirstRun(const QString &workingFolder, QWidget *parent)
     m_demoFolder = new QLineEdit(FirstRunSetup::DemoFolderBeside(FirstRunSetup::OfferedDataFolder()), m_demoPanel);
     m_demoFolder->setObjectName(QStringLiteral("DemoFolder"));
     auto *demoForm = new QFormLayout(m_demoPanel);
-    demoForm->addRow(QStringLiteral("โฟลเดอร์ข้อมูลตัวอย่าง"), m_demoFolder);
+    demoForm->addRow(boxCaption(QStringLiteral("โฟลเดอร์ข้อมูลตัวอย่าง"), m_demoPanel), m_demoFolder);
     demoForm->addRow(hint(QStringLiteral("ข้อมูลสมมุติสำหรับทดลองใช้ เข้าระบบด้วย admin รหัสผ่าน 9806"), m_demoPanel));
 
     m_ok = new QPushButton(QStringLiteral("ตกลง"), this);

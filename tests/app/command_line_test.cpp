@@ -1,6 +1,7 @@
 // The command line as cron and scripts meet it: every command's exit codes (0 done, 1 failed, 2
 // wrong usage), run without a display, a runtime folder or a Qt platform, with standard error
 // carrying nothing but the command's own messages.
+#include "app/desktop_session.h"
 #include "cli/command_table.h"
 #include "db/data_folder.h"
 #include "printing/document_layout.h"
@@ -224,4 +225,63 @@ TEST_F(CommandLineTest, TheTablesChoicesAreWhatTheCommandsTake)
     const QRegularExpressionMatch listed = QRegularExpression(QStringLiteral("one of ([^)]*)\\)")).match(unknown.err);
     ASSERT_TRUE(listed.hasMatch()) << unknown.err.toStdString();
     EXPECT_EQ(listed.captured(1).split(QStringLiteral(", ")), reports) << unknown.err.toStdString();
+}
+
+// Cron, su and ssh give no runtime folder, or one of another user; a command then keeps a private
+// one for its run and leaves nothing behind.
+TEST(PrivateRuntimeFolderTest, IsMadeOnlyWhenTheUsersOwnIsMissingOrUnusableAndRemovedAfterwards)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString usable = root.filePath(QStringLiteral("usable"));
+    const QString open = root.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(usable) && QDir().mkpath(open));
+    QFile::setPermissions(usable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const struct
+    {
+        const char *label;
+        QString given; // null: not set
+        bool ownKept;
+    } cases[] = {
+        {"not set", QString(), false},
+        {"a usable folder of the user's", usable, true},
+        {"a folder others may enter", open, false},
+        {"a folder that is not there", root.filePath(QStringLiteral("gone")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.given.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", c.given.toUtf8());
+        QString privateFolder;
+        {
+            const PrivateRuntimeFolder runtime;
+            privateFolder = runtime.path();
+            const QString inUse = qEnvironmentVariable("XDG_RUNTIME_DIR");
+            if (c.ownKept) {
+                EXPECT_EQ(privateFolder, QString());
+                EXPECT_EQ(inUse, c.given);
+            } else {
+                ASSERT_FALSE(privateFolder.isEmpty());
+                EXPECT_EQ(inUse, privateFolder);
+                const QFile::Permissions permissions = QFileInfo(privateFolder).permissions();
+                const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+                EXPECT_EQ(permissions & others, QFile::Permissions()) << "the user's alone";
+            }
+        }
+        if (!c.ownKept) {
+            EXPECT_FALSE(QFileInfo::exists(privateFolder)) << "removed at the end";
+        }
+        EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), c.given) << "the variable as it was";
+        EXPECT_EQ(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), !c.given.isNull());
+    }
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
