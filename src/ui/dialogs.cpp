@@ -57,3 +57,8 @@ void SetDialogs(DialogsPort *port)
 {
     current = port;
 }
+
+QString WithReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
+}

@@ -27,3 +27,7 @@ public:
 DialogsPort &Dialogs();
 // Installs a port (nullptr restores Qt's dialogs). The caller keeps ownership.
 void SetDialogs(DialogsPort *port);
+
+// A window's own message with the reason the store gave beneath it, so that a locked file, a
+// full disk and a clashing key can be told apart; the message alone when there is no reason.
+QString WithReason(const QString &message, const QString &reason);
