@@ -69,6 +69,7 @@ SearchPanelDef projectSearchDef()
     def.closeCaption = QStringLiteral("ตกลง");
     def.ownList = true;
     def.textEnterFocusesClose = true;
+    def.choiceEmptiesText = true;
     return def;
 }
 

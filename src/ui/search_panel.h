@@ -38,6 +38,11 @@ struct SearchPanelDef
     bool textEnterFocusesClose = false;
     // Codes match when they begin with the text, letter case counting, as names do.
     bool codesByPrefix = false;
+    // With an own list: Enter that finds nothing leaves the typed text as it is (otherwise the
+    // text becomes the current row's code or name).
+    bool keepTextWhenNotFound = false;
+    // Changing the choice "by code" / "by name" empties the search text.
+    bool choiceEmptiesText = false;
     // Top-left corner of the panel over the register's fields.
     QPoint position{8, 8};
 };
