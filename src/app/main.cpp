@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -23,6 +24,9 @@ void setUpWindowedApplication()
 
 int main(int argc, char **argv)
 {
+    // A file that outgrows the file-size limit makes the write fail (EFBIG): the failure is reported
+    // and what was half-made removed, instead of the program being ended in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     InstallDriverMessageFilter();
     // The preview command opens a window; the others run without a display and draw pictures and
     // documents off screen.
