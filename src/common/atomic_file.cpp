@@ -380,6 +380,8 @@ bool MakeOwnFolder(const QString &path, bool *made, QString *error)
     if (lstatOf(path, &info)) {
         if (S_ISLNK(info.st_mode))
             return fail(error, LinkRefusal(path));
+        if (S_ISREG(info.st_mode))
+            return fail(error, QStringLiteral("'%1' is a file, not a folder").arg(path));
         if (!S_ISDIR(info.st_mode))
             return fail(error, NotAFileRefusal(path));
         return true;
@@ -393,6 +395,8 @@ bool MakeOwnFolder(const QString &path, bool *made, QString *error)
         return fail(error, QStringLiteral("Cannot make the folder '%1': %2").arg(path, systemError()));
     if (S_ISLNK(info.st_mode))
         return fail(error, LinkRefusal(path));
+    if (S_ISREG(info.st_mode))
+        return fail(error, QStringLiteral("'%1' is a file, not a folder").arg(path));
     if (!S_ISDIR(info.st_mode))
         return fail(error, NotAFileRefusal(path));
     return true;
@@ -521,6 +525,9 @@ QStringList RemoveLeftovers(const QString &folder, const QRegularExpression &pat
         if (!pattern.match(name).hasMatch())
             continue;
         const QString path = dir.filePath(name);
+        struct stat seen = {};
+        if (!lstatOf(path, &seen) || !S_ISREG(seen.st_mode))
+            continue; // never opened: a link, a device or a FIFO is no temporary of the program
         const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
