@@ -4,11 +4,15 @@
 #include "pdf_text.h"
 #include "run_larderon.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <optional>
 
 namespace {
@@ -131,6 +135,28 @@ TEST_F(ReportCommand, WritesIntoDevicesFifosAndTheStandardOutputWithoutReplacing
     EXPECT_EQ(toPdf.exitCode, 0) << toPdf.err.toStdString();
     EXPECT_TRUE(toPdf.outBytes.startsWith("%PDF-") && toPdf.outBytes.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("-")));
+}
+
+// Past the file-size limit the system sends SIGXFSZ, which would end the program in the middle of a
+// write (leaving its temporary file); the program takes the failed write instead, says so, exits 1
+// and leaves nothing half-written.
+TEST_F(ReportCommand, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProgram)
+{
+    addDocument(QStringLiteral("ISSU1000001"), QStringLiteral("10/02/2551"), {{{"PRO_NO", "P-1"}, {"PRO_QTY", 2.0}}});
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+    });
+    const QString pdf = out.filePath(QStringLiteral("listing.pdf"));
+    process.start(QStringLiteral(LARDERON_BINARY),
+                  {"report", "goods-out", folder.folder(), "--from", "01/02/2551", "--to", "29/02/2551", "--pdf", pdf});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("บันทึกไฟล์ PDF")));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
 } // namespace
