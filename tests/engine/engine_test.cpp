@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "engine/connection_slots.h"
 #include "engine/maintenance.h"
+#include "engine/server_config.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -455,6 +456,26 @@ TEST_F(EngineFixture, APlantedSlotsFileIsRefusedAndNothingBehindItChanges)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(fileBytes(victim), QByteArray("private key"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+}
+
+// server.ini is written by init-data and move-to-server into a folder others may write to: a link
+// planted under its name is refused, never written through.
+TEST_F(EngineFixture, ServerSettingsAreNeverWrittenThroughALink)
+{
+    const QString victim = dir.filePath(QStringLiteral("id_private"));
+    {
+        QFile key(victim);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("private key");
+    }
+    const QString ini = dir.filePath(QStringLiteral("server.ini"));
+    ASSERT_TRUE(QFile::link(victim, ini));
+    ServerConfig server;
+    server.dbname = QStringLiteral("larderon");
+    QString error;
+    EXPECT_FALSE(WriteServerIni(ini, server, &error));
+    EXPECT_EQ(error, LinkRefusal(ini));
+    EXPECT_EQ(fileBytes(victim), QByteArray("private key"));
 }
 
 // data.abs may be a symbolic link to the file elsewhere: maintenance replaces that file and the
