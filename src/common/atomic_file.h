@@ -14,8 +14,9 @@
 // whose lock can be taken is ever removed, so a live writer's file stays).
 //
 // A name the user gave that is not a regular file (a character device, a FIFO) is never replaced:
-// the whole output is made and checked in a private temporary file first, then copied into it with
-// every write and the close checked. "-" is the standard output, written the same way.
+// the whole output is made and checked first (in memory, or in a private temporary file), then
+// written into it with every write and the close checked. "-" is the standard output, written the
+// same way.
 
 // One step on the temporary file: fill it, or check what was written. False with a reason.
 using FileStep = std::function<bool(const QString &path, QString *error)>;
