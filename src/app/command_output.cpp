@@ -1,5 +1,7 @@
 #include "app/command_output.h"
 
+#include "common/atomic_file.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -55,4 +57,20 @@ int CommandHelp(const QString &usage)
 {
     QTextStream(stdout) << usage << Qt::endl;
     return 0;
+}
+
+void SayWritten(const QString &outFile, const QString &detail)
+{
+    if (outFile == kStandardOutputName)
+        return;
+    QTextStream out(stdout);
+    out << "Wrote " << outFile;
+    if (!detail.isEmpty())
+        out << " (" << detail << ")";
+    out << Qt::endl;
+}
+
+void WarnCommand(const char *command, const QString &text)
+{
+    ErrorStream() << "larderon " << command << ": " << OneLine(text) << Qt::endl;
 }

@@ -178,7 +178,7 @@ int pdfDocument(const QStringList &rest)
     const QString outFile = args.extra.first();
     if (!WriteReportPdf(*layout->document(), outFile, &error))
         return failDocument("pdf-document", error);
-    QTextStream(stdout) << "Wrote " << outFile << " (" << layoutName << ")" << Qt::endl;
+    SayWritten(outFile, layoutName);
     return 0;
 }
 
@@ -213,7 +213,8 @@ QString CommandUsage()
                           "                                         copy data.abs into an empty database of a server,\n"
                           "                                         check it and switch the folder to the server\n"
                           "  larderon pdf-document DATA_DIR NUMBER OUT.pdf [--layout CLASS]\n"
-                          "                                         write a stored document as a PDF file;\n"
+                          "                                         write a stored document as a PDF file\n"
+                          "                                         (OUT.pdf \"-\": the standard output);\n"
                           "                                         CLASS: TPrnDO8, TPrnORD3, TPrnDO9s, TPrnDO2, TPrnDO1\n"
                           "                                         (default: the layout the settings choose)\n"
                           "  larderon preview-document DATA_DIR NUMBER [--layout CLASS]\n"

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -27,6 +28,9 @@ void setUpWindowedApplication()
 
 int main(int argc, char **argv)
 {
+    // A file that outgrows the file-size limit makes the write fail (EFBIG): the failure is reported
+    // and what was half-made removed, instead of the program being ended in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     InstallDriverMessageFilter();
     // The preview command opens a window; the others run without a display and draw pictures and
     // documents off screen.

@@ -130,7 +130,8 @@ QString PdfStickersUsage()
         "  larderon pdf-stickers DATA_DIR PRODUCT_CODE OUT.pdf --sheet a4|a9|a10|register\n"
         "           --symbology ean13|code128 [--check-digit] [--lines] [--names]\n"
         "           [--align left|centre|right] [--top MM] [--left MM] [--skip 1,2,...]\n"
-        "                                         write a sheet of barcode stickers as a PDF file");
+        "                                         write a sheet of barcode stickers as a PDF file\n"
+        "                                         (OUT.pdf \"-\": the standard output)");
 }
 
 int PdfStickersCommand(const QStringList &arguments)
@@ -163,7 +164,6 @@ int PdfStickersCommand(const QStringList &arguments)
     const auto document = LayOutStickerSheet(args.sheet, request.symbology);
     if (!WriteReportPdf(*document, args.outFile, &error))
         return Fail(error, QStringLiteral("the PDF file could not be written"));
-    QTextStream(stdout) << "Wrote " << args.outFile << " ("
-                        << StickerGeometry(args.sheet, request.symbology).className << ")" << Qt::endl;
+    SayWritten(args.outFile, StickerGeometry(args.sheet, request.symbology).className);
     return 0;
 }
