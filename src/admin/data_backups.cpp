@@ -1,5 +1,6 @@
 #include "admin/data_backups.h"
 
+#include "common/atomic_file.h"
 #include "common/dates.h"
 #include "db/data_connection.h"
 #include "db/data_version.h"
@@ -57,6 +58,27 @@ void ApplyKeepRule(const QString &databasePath, const QString &folder, const QSt
     }
 }
 
+// The folder's own backup folder, "backup/" beside the data.
+bool isOwnBackupFolder(const QString &databasePath, const QString &folder)
+{
+    const auto clean = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+    return clean(folder) == clean(BackupFolder(databasePath));
+}
+
+// The folder's own backup folder is made without following a link planted under its name (anyone
+// who may write the data folder could point it anywhere); a folder the user names is taken as it is.
+bool makeBackupFolder(const QString &databasePath, const QString &folder, QString *error)
+{
+    if (isOwnBackupFolder(databasePath, folder)) {
+        bool made = false;
+        return MakeOwnFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), &made, error);
+    }
+    if (QDir().mkpath(folder))
+        return true;
+    *error = QStringLiteral("Cannot make the backup folder '%1'").arg(folder);
+    return false;
+}
+
 } // namespace
 
 QString BackupFolder(const QString &databasePath)
@@ -70,8 +92,14 @@ bool ListBackups(const QString &databasePath, const QString &folder, QList<Backu
     QString suffix;
     if (!BackupSuffix(databasePath, &suffix, error))
         return false;
+    if (isOwnBackupFolder(databasePath, folder) && QFileInfo(QDir::cleanPath(folder)).isSymLink()) {
+        *error = LinkRefusal(QDir::cleanPath(folder));
+        return false;
+    }
     const QDir dir(folder);
-    for (const QFileInfo &info : dir.entryInfoList({kNamePrefix + u'*' + suffix}, QDir::Files)) {
+    // A symbolic link named like a backup is no backup of this folder: it is never listed (and so
+    // never removed by the keep rule, nor offered for a restore).
+    for (const QFileInfo &info : dir.entryInfoList({kNamePrefix + u'*' + suffix}, QDir::Files | QDir::NoSymLinks)) {
         BackupFile backup;
         if (!ReadBackupName(info.fileName(), suffix, &backup))
             continue;
@@ -92,10 +120,10 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
     QString suffix;
     if (!BackupSuffix(databasePath, &suffix, error))
         return false;
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("Cannot make the backup folder '%1'").arg(folder);
+    if (!makeBackupFolder(databasePath, folder, error))
         return false;
-    }
+    // What runs of a backup that were killed left behind (and no live run still holds).
+    RemoveLeftovers(folder, TemporariesOf(kNamePrefix + u'*' + suffix));
     const QDateTime taken = QDateTime::currentDateTime();
     const QDir dir(folder);
     // The first free name of this second; a name taken meanwhile by another run moves on to the next.
@@ -106,12 +134,13 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
             return false;
         }
         const QString target = dir.absoluteFilePath(BackupName(taken, sequence, suffix));
-        if (QFileInfo::exists(target))
+        const auto nameInUse = [&target] { return QFileInfo::exists(target) || QFileInfo(target).isSymLink(); };
+        if (nameInUse())
             continue;
         if (BackupData(databasePath, target, error, {DataFileCheck()}))
             outcome->file = {target, QDateTime::fromString(taken.toString(kStampFormat), kStampFormat), sequence,
                              QFileInfo(target).size()};
-        else if (!QFileInfo::exists(target))
+        else if (!nameInUse())
             return false;
     }
     ApplyKeepRule(databasePath, folder, keep, outcome);

@@ -12,7 +12,10 @@
 // "larderon-yyyyMMdd-HHmmss.abs" for a copy of the file and "...pgdump" for a server's archive
 // (a second backup within the same second gets "-2", "-3" ... before the ending). A backup counts
 // only once it is checked; then the newest kBackupsKept of the folder are kept and older ones
-// removed. Files of other names are never touched. Nothing here shows a dialog.
+// removed. Files of other names are never touched. Nothing here shows a dialog. A backup is no more
+// open than the data file (its group, and none of the permissions the data file lacks). The
+// folder's own "backup/" is never a symbolic link (one planted there is refused), and a link named
+// like a backup is no backup; the temporaries that killed backups left are removed by the next one.
 
 inline constexpr int kBackupsKept = 30;
 

@@ -1,6 +1,7 @@
 #include "app/command_output.h"
 
 #include "cli/command_table.h"
+#include "common/atomic_file.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -47,4 +48,20 @@ bool UnreadableName(const char *command, const QStringList &names)
         }
     }
     return false;
+}
+
+void SayWritten(const QString &outFile, const QString &detail)
+{
+    if (outFile == kStandardOutputName)
+        return;
+    QTextStream out(stdout);
+    out << "Wrote " << outFile;
+    if (!detail.isEmpty())
+        out << " (" << detail << ")";
+    out << Qt::endl;
+}
+
+void WarnCommand(const char *command, const QString &text)
+{
+    ErrorStream() << "larderon " << command << ": " << OneLine(text) << Qt::endl;
 }

@@ -23,3 +23,10 @@ int BadUsage(const char *command, const QString &why = {});
 // The program reads its arguments as UTF-8; bytes that are not UTF-8 come through as U+FFFD and
 // would name another file than the one meant. Prints the failure and answers true for such a name.
 bool UnreadableName(const char *command, const QStringList &names);
+
+// Says on standard output that outFile was written ("Wrote OUT", then detail in brackets when
+// given); nothing when outFile is "-", the standard output itself, which holds the file.
+void SayWritten(const QString &outFile, const QString &detail = {});
+
+// Prints a warning about work that was done ("larderon COMMAND: <text>") on standard error.
+void WarnCommand(const char *command, const QString &text);

@@ -175,7 +175,7 @@ int pdfDocument(const QStringList &rest)
     const QString outFile = args.extra.first();
     if (!WriteReportPdf(*layout->document(), outFile, &error))
         return failDocument("pdf-document", error);
-    QTextStream(stdout) << "Wrote " << outFile << " (" << layoutName << ")" << Qt::endl;
+    SayWritten(outFile, layoutName);
     return 0;
 }
 

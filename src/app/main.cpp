@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -93,6 +94,11 @@ int runWindows(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // A file that outgrows the file-size limit makes the write fail (EFBIG): the failure is reported
+    // and what was half-made removed, instead of the program being ended in the middle of it.
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     InstallDriverMessageFilter();
     return argc > 1 ? runCommand(argc, argv) : runWindows(argc, argv);
 }

@@ -191,7 +191,19 @@ int writePdf(const Report &report, const ReportArguments &args)
     QString error;
     if (!WriteReportPdf(LayoutReport(report), args.outFile, &error))
         return fail(error, QStringLiteral("the PDF file could not be written"));
-    QTextStream(stdout) << "Wrote " << args.outFile << Qt::endl;
+    SayWritten(args.outFile);
+    return 0;
+}
+
+// The end of a CSV export: the file is written even where the code page lacked characters, and
+// the warning that says where the file holds '?' instead goes to standard error.
+int writtenCsv(bool written, const ReportArguments &args, const QString &warning, const QString &error)
+{
+    if (!written)
+        return fail(error, QStringLiteral("the CSV file could not be written"));
+    if (!warning.isEmpty())
+        WarnCommand("report", warning);
+    SayWritten(args.outFile);
     return 0;
 }
 
@@ -256,7 +268,7 @@ int listing(QSqlDatabase db, const ReportArguments &args)
     request.group = args.value("group", AllGroupsText());
     request.sort = ListingSort(*sort);
     ListingResult result;
-    QString error;
+    QString warning, error;
     if (!RunListing(db, request, &result, &error))
         return storeFailure(error);
     switch (args.output) {
@@ -269,10 +281,8 @@ int listing(QSqlDatabase db, const ReportArguments &args)
     case Output::Csv:
         if (result.rows.isEmpty())
             return noData();
-        if (!WriteListingCsv(args.outFile, request.mode, result.rows, &error))
-            return fail(error, QStringLiteral("the CSV file could not be written"));
-        QTextStream(stdout) << "Wrote " << args.outFile << Qt::endl;
-        return 0;
+        return writtenCsv(WriteListingCsv({args.outFile, OutputName::Given}, request.mode, result.rows, &warning, &error),
+                          args, warning, error);
     case Output::Pdf:
         break;
     }
@@ -403,7 +413,7 @@ int productList(QSqlDatabase db, const ReportArguments &args)
                                 : QStringLiteral("--sort takes name or code"));
     PostedSumsLookup sums;
     QList<QVariantMap> rows;
-    QString error;
+    QString warning, error;
     if (!sums.load(db, &error)
         || !SearchProducts(db, sums, ProductSearch(*search), args.value("text"),
                            *sort == 1 ? ProductSort::Code : ProductSort::Name, &rows, &error))
@@ -414,10 +424,7 @@ int productList(QSqlDatabase db, const ReportArguments &args)
     case Output::Csv:
         if (rows.isEmpty())
             return noData();
-        if (!WriteProductCsv(args.outFile, rows, &error))
-            return fail(error, QStringLiteral("the CSV file could not be written"));
-        QTextStream(stdout) << "Wrote " << args.outFile << Qt::endl;
-        return 0;
+        return writtenCsv(WriteProductCsv({args.outFile, OutputName::Given}, rows, &warning, &error), args, warning, error);
     case Output::Pdf:
         break;
     }

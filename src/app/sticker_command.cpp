@@ -150,7 +150,6 @@ int PdfStickersCommand(const QStringList &arguments)
     const auto document = LayOutStickerSheet(args.sheet, request.symbology);
     if (!WriteReportPdf(*document, args.outFile, &error))
         return Fail(error, QStringLiteral("the PDF file could not be written"));
-    QTextStream(stdout) << "Wrote " << args.outFile << " ("
-                        << StickerGeometry(args.sheet, request.symbology).className << ")" << Qt::endl;
+    SayWritten(args.outFile, StickerGeometry(args.sheet, request.symbology).className);
     return 0;
 }

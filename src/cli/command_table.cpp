@@ -7,6 +7,8 @@ namespace {
 const QString kFailedLine = QStringLiteral(
     "failed: one line on standard error, the Thai message the window shows with an English gloss in brackets");
 const QString kWrongUsage = QStringLiteral("wrong usage: what is wrong and the command's usage on standard error");
+const QString kOutputNote = QStringLiteral(
+    "OUT.pdf \"-\" is the standard output; an existing device or FIFO is written into, never replaced.");
 
 QList<CommandExit> exits(const QString &done, const QString &failed = kFailedLine)
 {
@@ -86,7 +88,7 @@ QList<CommandInfo> makeCommands()
         QStringLiteral("DATA_DIR NUMBER OUT.pdf [--layout CLASS]"),
         QStringLiteral("write a stored document as a PDF file"),
         {QStringLiteral("Lays the stock document NUMBER out as the print button of the document window does and "
-                        "writes it to OUT.pdf, whole or not at all.")},
+                        "writes it to OUT.pdf, whole or not at all. ") + kOutputNote},
         {dataDir(), {QStringLiteral("NUMBER"), WordKind::Text, {}}, {QStringLiteral("OUT.pdf"), WordKind::File, {}}},
         {layoutOption()},
         exits(QStringLiteral("the PDF file is written")),
@@ -117,7 +119,7 @@ QList<CommandInfo> makeCommands()
                        "[--skip 1,2,...]"),
         QStringLiteral("write a sheet of barcode stickers of one product as a PDF file"),
         {QStringLiteral("Makes one sticker sheet of the product PRODUCT_CODE through the sticker job and the sheet "
-                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf.")},
+                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf. ") + kOutputNote},
         {dataDir(), {QStringLiteral("PRODUCT_CODE"), WordKind::Text, {}}, {QStringLiteral("OUT.pdf"), WordKind::File, {}}},
         {{QStringLiteral("--sheet"), QStringLiteral("SHEET"), WordKind::Choice,
           {QStringLiteral("a4"), QStringLiteral("a9"), QStringLiteral("a10"), QStringLiteral("register")},
@@ -193,6 +195,7 @@ QList<CommandInfo> makeCommands()
                         "previews (--pdf), the window's CSV export (--csv: goods-in, goods-out and product-list "
                         "only), or the rows with the figures the window shows as JSON on standard output (--json). "
                         "NAME and the options each report takes:"),
+         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv")),
          QStringLiteral("stock-card [--from D] [--to D] [--product CODE] [--detail] (this month by default); "
                         "goods-in, goods-out [--from D] [--to D] [--group GROUP] [--sort date|code|name|group] "
                         "[--layout 1|2] (today by default); reorder [--sort code|name]; expiry [--date D] "

@@ -119,3 +119,47 @@ QString DecodeWindows874(const QByteArray &bytes)
                       [](const char *, size_t) -> size_t { return 1; }, utf8);
     return QString::fromUtf8(utf8);
 }
+
+Windows874Csv::Windows874Csv(const QStringList &columns)
+    : m_columns(columns)
+    , m_lossInColumn(columns.size(), false)
+{
+}
+
+void Windows874Csv::addLine(const QString &text)
+{
+    m_bytes += EncodeWindows874(text) + "\r\n";
+}
+
+void Windows874Csv::addRow(const QStringList &values, const QString &after)
+{
+    bool lost = false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        bool ok = true;
+        if (i > 0)
+            m_bytes += ',';
+        m_bytes += '"' + EncodeWindows874(QString(values.at(i)).replace(u'"', QStringLiteral("\"\"")), &ok) + '"';
+        if (!ok && i < m_lossInColumn.size())
+            m_lossInColumn[i] = true;
+        lost = lost || !ok;
+    }
+    m_bytes += EncodeWindows874(after) + "\r\n";
+    if (!lost)
+        return;
+    ++m_losses.rows;
+    m_losses.columns.clear();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (m_lossInColumn.at(i))
+            m_losses.columns.append(m_columns.at(i));
+    }
+}
+
+QString Windows874LossMessage(const QString &fileName, const Windows874Losses &losses)
+{
+    const QString columns = losses.columns.join(QStringLiteral(", "));
+    return QStringLiteral("คำเตือน: ไฟล์ %1 มีตัวอักษรที่รหัส Windows-874 ไม่มี %2 แถว ในคอลัมน์ %3 "
+                          "ตัวอักษรเหล่านั้นถูกเขียนเป็น \"?\" ข้อมูลในไฟล์จึงไม่ตรงกับข้อมูลในโปรแกรม "
+                          "(%2 rows hold characters that the Windows-874 code page lacks, in the columns %3; "
+                          "they are written as \"?\")")
+        .arg(fileName, QString::number(losses.rows), columns);
+}

@@ -16,9 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <unistd.h>
 
 
 namespace {
@@ -72,21 +75,87 @@ QVariantMap demoCompany()
     return settings;
 }
 
+// What one run of init-data made in the file system: the data folder and any missing folders above
+// it, the picture folder and the pictures it wrote. Unless the run keeps them, they are removed again
+// (files first, then the folders that are empty), so that a run that fails leaves no half-made data
+// folder; a folder that existed before keeps everything it held.
+class MadeByThisRun
+{
+public:
+    MadeByThisRun() = default;
+    MadeByThisRun(const MadeByThisRun &) = delete;
+    MadeByThisRun &operator=(const MadeByThisRun &) = delete;
+    ~MadeByThisRun()
+    {
+        if (m_kept)
+            return;
+        for (auto file = m_files.crbegin(); file != m_files.crend(); ++file)
+            QFile::remove(*file);
+        for (auto folder = m_folders.crbegin(); folder != m_folders.crend(); ++folder)
+            QDir().rmdir(*folder); // only when empty: what others put there meanwhile stays
+    }
+
+    // The folder and every missing folder above it, one level at a time.
+    bool makeFolders(const QString &folder, QString *error)
+    {
+        QStringList missing;
+        for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);
+             path = QFileInfo(path).path()) {
+            if (QFileInfo(path).isSymLink() || path == QFileInfo(path).path())
+                break; // a dangling link, or the root
+            missing.prepend(path);
+        }
+        for (const QString &path : std::as_const(missing)) {
+            if (!QDir().mkdir(path) && !QFileInfo(path).isDir()) {
+                *error = QStringLiteral("Cannot create the folder '%1'").arg(path);
+                return false;
+            }
+            m_folders.append(path);
+        }
+        return true;
+    }
+    // A folder the program names inside the data folder (never through a link planted there).
+    bool makeOwnFolder(const QString &path, QString *error)
+    {
+        bool made = false;
+        if (!MakeOwnFolder(path, &made, error))
+            return false;
+        if (made)
+            m_folders.append(path);
+        return true;
+    }
+    void addFile(const QString &path) { m_files.append(path); }
+    void keep() { m_kept = true; }
+
+private:
+    QStringList m_folders; // outermost first
+    QStringList m_files;
+    bool m_kept = false;
+};
+
 // Writes a picture whole: encoded in memory, written under a temporary name and renamed once the
 // file holds exactly those bytes. A picture already in place is kept when it is whole; a broken one
-// (an empty or cut-off file left by a crash or a full disk) is written again.
-bool savePicture(const QImage &image, const QString &fileName, const char *format, QString *error)
+// (an empty or cut-off file left by a crash or a full disk) is written again. A link, device or FIFO
+// under the name is refused, never read or written through.
+bool savePicture(const QImage &image, const QString &fileName, const char *format, MadeByThisRun &made, QString *error)
 {
-    if (QFileInfo::exists(fileName) && PictureFileIsWhole(fileName))
+    if (!OwnNameIsUsable(fileName, error))
+        return false;
+    const bool existed = QFileInfo::exists(fileName);
+    if (existed && PictureFileIsWhole(fileName))
         return true;
     const QByteArray bytes = EncodePicture(image, format);
     if (bytes.isEmpty()) {
         *error = QStringLiteral("Cannot encode the picture '%1'").arg(fileName);
         return false;
     }
-    const auto write = [&bytes](const QString &path, QString *failure) { return WriteBytes(path, bytes, failure); };
-    const auto verify = [&bytes](const QString &path, QString *failure) { return HoldsBytes(path, bytes, failure); };
-    return WriteFileWhole(fileName, write, verify, ExistingFile::Replace, error);
+    OutputOptions options;
+    options.name = OutputName::Own;
+    if (!WriteFileWhole(fileName, bytes, options, error))
+        return false;
+    if (!existed)
+        made.addFile(fileName);
+    return true;
 }
 
 // Every table, the settings row, the first administrator and, with demo, the demo data, in the
@@ -133,17 +202,36 @@ bool buildDatabase(const QString &fileName, const NewData &data, QString *error)
     return ok;
 }
 
-// The default pictures (and with demo the products' pictures), each written whole.
-bool writePictures(const QDir &dir, bool demo, QString *failure)
+// The work files of init-data: "data.abs.new-" and sixteen hexadecimal digits, and their journals.
+const QRegularExpression kWorkFileNames(QStringLiteral("\\Adata\\.abs\\.new-[0-9a-f]{16}\\z"));
+const QRegularExpression kWorkJournalNames(QStringLiteral("\\A(data\\.abs\\.new-[0-9a-f]{16})-journal\\z"));
+
+// Removes what runs of init-data that were killed left in dir: work files no live run holds, and
+// journals whose work file is gone.
+void removeLeftWorkFiles(const QDir &dir)
 {
-    if (!savePicture(DefaultLogo(), dir.filePath(QStringLiteral("logo.bmp")), "BMP", failure)
-        || !savePicture(DefaultWindowPicture(), dir.filePath(QStringLiteral("larderon.jpg")), "JPG", failure)
-        || !savePicture(ProductPicture(0), dir.filePath(QStringLiteral("picture/temp.jpg")), "JPG", failure))
+    RemoveLeftovers(dir.absolutePath(), kWorkFileNames);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch journal = kWorkJournalNames.match(name);
+        const QString workFile = journal.hasMatch() ? dir.absoluteFilePath(journal.captured(1)) : QString();
+        if (journal.hasMatch() && !QFileInfo::exists(workFile) && !QFileInfo(workFile).isSymLink())
+            QFile::remove(dir.absoluteFilePath(name));
+    }
+}
+
+// The default pictures (and with demo the products' pictures), each written whole.
+bool writePictures(const QDir &dir, bool demo, MadeByThisRun &made, QString *failure)
+{
+    if (!made.makeOwnFolder(dir.absoluteFilePath(QStringLiteral("picture")), failure)
+        || !savePicture(DefaultLogo(), dir.filePath(QStringLiteral("logo.bmp")), "BMP", made, failure)
+        || !savePicture(DefaultWindowPicture(), dir.filePath(QStringLiteral("larderon.jpg")), "JPG", made, failure)
+        || !savePicture(ProductPicture(0), dir.filePath(QStringLiteral("picture/temp.jpg")), "JPG", made, failure))
         return false;
     if (demo) {
         int seed = 1;
         for (const QString &code : DemoProductsWithPicture()) {
-            if (!savePicture(ProductPicture(seed++), dir.filePath(QStringLiteral("picture/%1.jpg").arg(code)), "JPG", failure))
+            if (!savePicture(ProductPicture(seed++), dir.filePath(QStringLiteral("picture/%1.jpg").arg(code)), "JPG",
+                             made, failure))
                 return false;
         }
         const QByteArray marker = QStringLiteral("ข้อมูลตัวอย่าง (demonstration data): the products, parties and documents "
@@ -155,8 +243,8 @@ bool writePictures(const QDir &dir, bool demo, QString *failure)
     return true;
 }
 
-// A folder for new data: named, holding neither data.abs nor server.ini, with its picture folder.
-bool prepareFolder(const QString &folder, QDir *dir, QString *failure)
+// A folder for new data: named, holding neither data.abs nor server.ini, made when missing.
+bool prepareFolder(const QString &folder, QDir *dir, MadeByThisRun &made, QString *failure)
 {
     if (folder.isEmpty()) {
         *failure = QStringLiteral("No folder was named for the new data");
@@ -170,11 +258,7 @@ bool prepareFolder(const QString &folder, QDir *dir, QString *failure)
             return false;
         }
     }
-    if (!dir->mkpath(QStringLiteral("picture"))) {
-        *failure = QStringLiteral("Cannot create the folder '%1'").arg(dir->filePath(QStringLiteral("picture")));
-        return false;
-    }
-    return true;
+    return made.makeFolders(dir->absolutePath(), failure);
 }
 
 } // namespace
@@ -211,7 +295,8 @@ bool CreateServerDataFolder(const QString &folder, const ServerConfig &server, b
         return false;
     };
     QDir dir;
-    if (!prepareFolder(folder, &dir, &failure) || !writePictures(dir, demo, &failure))
+    MadeByThisRun made;
+    if (!prepareFolder(folder, &dir, made, &failure) || !writePictures(dir, demo, made, &failure))
         return fail(failure);
     const QString databasePath = dir.absoluteFilePath(QStringLiteral("data.abs"));
     const std::unique_ptr<Connection> connection = Connection::openServer({databasePath, 1, true}, server, &failure);
@@ -231,6 +316,7 @@ bool CreateServerDataFolder(const QString &folder, const ServerConfig &server, b
         QFile::remove(ini);
         return fail(QStringLiteral("Cannot create the data on %1: %2").arg(server.describe(), failure));
     }
+    made.keep();
     return true;
 }
 
@@ -254,27 +340,42 @@ bool CreateDataFolder(const QString &folder, const NewData &data, QString *error
         return false;
     };
     QDir dir;
-    if (!prepareFolder(folder, &dir, &failure) || !writePictures(dir, demo, &failure))
+    MadeByThisRun made;
+    if (!prepareFolder(folder, &dir, made, &failure) || !writePictures(dir, demo, made, &failure))
         return fail(failure);
     const QString databaseFile = dir.absoluteFilePath(QStringLiteral("data.abs"));
     const auto exists = [&] { return QFileInfo::exists(databaseFile) || QFileInfo(databaseFile).isSymLink(); };
     const auto alreadyThere = [&] { return fail(QStringLiteral("'%1' already exists; it is left as it is").arg(databaseFile)); };
 
-    // Built under a work name of this run alone (several runs may start at once) and put in place
-    // only when complete, never over a data.abs that another run finished first.
+    // Built under a work name of this run alone (several runs may start at once), locked while it is
+    // built, and put in place only when complete, never over a data.abs that another run finished
+    // first. The new file has the permissions the umask leaves and the folder's group, so that a
+    // shared folder's users can all work with it.
+    removeLeftWorkFiles(dir);
     const QString workFile = databaseFile + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    TemporaryFile work;
     const auto removeWork = [&] {
-        QFile::remove(workFile);
         QFile::remove(workFile + QStringLiteral("-journal"));
+        work.discard();
     };
+    if (!work.createAt(workFile, &failure))
+        return fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
     if (!buildDatabase(workFile, data, &failure)) {
         removeWork();
         return exists() ? alreadyThere() : fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
     }
-    if (!SyncFile(workFile) || !RenameWithoutReplacing(workFile, databaseFile, &failure)) {
+    TakeFolderGroup(work.descriptor(), work.umaskMode(), dir.absolutePath());
+    failure.clear();
+    if (!work.stillInPlace())
+        failure = QStringLiteral("the work file '%1' was removed or replaced meanwhile").arg(workFile);
+    else if (::fsync(work.descriptor()) != 0)
+        failure = QStringLiteral("the work file '%1' cannot be flushed to disk").arg(workFile);
+    if (!failure.isEmpty() || !RenameWithoutReplacing(workFile, databaseFile, &failure)) {
         removeWork();
         return exists() ? alreadyThere() : fail(QStringLiteral("Cannot put '%1' in place: %2").arg(databaseFile, failure));
     }
+    work.close();
     SyncFolder(dir.absolutePath());
+    made.keep();
     return true;
 }

@@ -12,7 +12,11 @@
 // name and a folder that already holds data.abs; pictures already there are kept when they load
 // (a broken one is written again). Every file is written whole: the pictures through a temporary
 // name, the database under a work name of its own run, put in place only when complete and never
-// over a data.abs that a simultaneous run finished first.
+// over a data.abs that a simultaneous run finished first. The new data.abs has the permissions the
+// umask leaves and the folder's group (where the system allows). A link, device or FIFO where a
+// picture or the picture folder goes is refused. A run that fails removes what it made (folders,
+// pictures, its work file); a folder that was there keeps what it held. Work files of killed runs
+// are removed by the next run.
 bool CreateDataFolder(const QString &folder, bool demo, QString *error);
 
 // What a new data folder starts with besides the tables and the pictures.

@@ -214,6 +214,8 @@ QSqlDatabase StockDocumentStore::database() const
 bool StockDocumentStore::readRow(const QStringList &lines, const QString &table, const QVariantMap &values,
                                  QVariantMap *row, QString *error)
 {
+    // A failed read leaves no row of an earlier call behind.
+    row->clear();
     SqlStatement statement = forwardOnly(database(), lines);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         statement.bind(it.key(), it.value());

@@ -4,7 +4,7 @@
 #include "db/schema.h"
 #include "documents/document_entry_rules.h"
 #include "documents/stock_messages.h"
-#include "registers/product_register.h"
+#include "registers/product_picture.h"
 #include "ui/dialogs.h"
 #include "ui/enter_moves_focus.h"
 #include "ui/locale_number.h"
@@ -69,6 +69,7 @@ SearchPanelDef projectSearchDef()
     def.closeCaption = QStringLiteral("ตกลง");
     def.ownList = true;
     def.textEnterFocusesClose = true;
+    def.choiceEmptiesText = true;
     return def;
 }
 
@@ -353,16 +354,15 @@ bool StockLinePanel::readProduct(const QString &code)
 
 void StockLinePanel::loadPicture(const QString &code)
 {
-    const QString own = code + QStringLiteral(".jpg");
-    const QString file = TRef_Part_Sql::PictureFile(Shared().DataFolder, code);
-    const bool fellBack = !file.endsWith(QLatin1Char('/') + own);
-    m_pictureName->setText(fellBack ? StockMessages::pictureMissing() : own);
-    const QPixmap pixmap(file);
-    if (pixmap.isNull()) {
+    const LoadedPicture loaded = LoadProductPicture(Shared().DataFolder, code);
+    m_pictureName->setText(loaded.replaced ? StockMessages::pictureMissing() : code + QStringLiteral(".jpg"));
+    if (loaded.image.isNull())
         m_picture->clear();
-        return;
-    }
-    m_picture->setPixmap(pixmap.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        m_picture->setPixmap(QPixmap::fromImage(
+            loaded.image.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (!loaded.error.isEmpty())
+        Dialogs().error(this, loaded.error);
 }
 
 void StockLinePanel::showStockFlag(const QString &flag)

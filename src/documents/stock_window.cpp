@@ -188,8 +188,12 @@ void Tstock::showDocument()
     } else {
         m_header = header;
         m_headerShown = true;
-        if (!m_store->readParty(false, m_header.value(QStringLiteral("CUST_NO")).toString(), &m_party, &error))
+        // A party that cannot be read is no party: the one of the document shown before must not
+        // be saved with this one.
+        QVariantMap party;
+        if (!m_store->readParty(false, m_header.value(QStringLiteral("CUST_NO")).toString(), &party, &error))
             Dialogs().error(this, error);
+        m_party = party;
         displayDocument();
         reloadLines();
         Shared().PrintDocNo = number;
@@ -312,7 +316,7 @@ void Tstock::PartyCodeReturnPressed()
     QVariantMap party;
     QString error;
     if (!m_store->readParty(false, code, &party, &error)) {
-        Dialogs().error(this, error);
+        partyReadFailed(error);
         return;
     }
     partyChosen(party);
@@ -348,6 +352,15 @@ void Tstock::partyChosen(const QVariantMap &party)
     reloadLines();
 }
 
+void Tstock::partyReadFailed(const QString &error)
+{
+    // Nothing is known of the party now; the one chosen before is not kept for the save.
+    m_party.clear();
+    Dialogs().error(this, error);
+    m_partyCode->clear();
+    m_partyCode->setFocus();
+}
+
 void Tstock::PartySearchClick()
 {
     if (!m_states.editing())
@@ -364,7 +377,7 @@ void Tstock::partySearchChosen(bool byName, const QString &text)
     QVariantMap party;
     QString error;
     if (!m_store->readParty(byName, text, &party, &error)) {
-        Dialogs().error(this, error);
+        partyReadFailed(error);
         return;
     }
     partyChosen(party);

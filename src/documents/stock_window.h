@@ -98,6 +98,7 @@ private:
     void setLineButtonsShown(bool shown);
     void refreshEditButton();
     void partyChosen(const QVariantMap &party);
+    void partyReadFailed(const QString &error);
     void partySearchChosen(bool byName, const QString &text);
     QVariantMap headerToSave() const;
     bool askFirstNumber(QString *answer);

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,11 @@ QLineEdit *box(QWidget *parent, const char *name, int maxLength, bool readOnly =
 int headerWidth(const char *column)
 {
     return ColumnWidth(QStringLiteral("invoice"), QString::fromLatin1(column));
+}
+
+int lineWidth(const char *column)
+{
+    return ColumnWidth(QStringLiteral("invoice1"), QString::fromLatin1(column));
 }
 
 int partyWidth(const char *column)
@@ -92,6 +98,10 @@ SearchPanelDef partySearchDef()
     def.closeCaption = QStringLiteral("ใช้ข้อมูลนี้");
     def.ownList = true;
     def.maxLength = partyWidth("CUST_NAME");
+    // A code or name that finds nothing stays in the box, so "use this one" reports it instead of
+    // taking the row the list happens to be on.
+    def.keepTextWhenNotFound = true;
+    def.choiceEmptiesText = true;
     return def;
 }
 
@@ -277,8 +287,20 @@ QWidget *Tstock::buildLinesPanel()
          QStringLiteral("กลุ่มสินค้า"), QStringLiteral("จำนวน"), QStringLiteral("หน่วยนับ"), QStringLiteral("เพื่อโครงการ")},
         this);
     m_grid = readOnlyGrid(panel, "LinesGrid", m_linesModel);
-    m_grid->setColumnWidth(0, 120);
-    m_grid->setColumnWidth(1, 240);
+    // Every column fits in the window as it opens: each holds its caption and a value as wide as
+    // its column, and the product name takes the room that is left.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    const int digit = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const struct
+    {
+        int column;
+        int characters;
+    } widths[] = {{0, lineWidth("PRO_NO")}, {2, 20}, {3, lineWidth("PRO_GROUP")}, {4, 10}, {5, lineWidth("PRO_UNIT")},
+                  {6, lineWidth("FOR_PROJ")}};
+    for (const auto &w : widths)
+        header->resizeSection(w.column, std::max(header->sectionSizeHint(w.column), digit * w.characters + 12));
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->installEventFilter(this);
 
     m_lineAdd = named(new QPushButton(QStringLiteral("เพิ่ม"), panel), "LineAdd");
@@ -314,7 +336,13 @@ QWidget *Tstock::buildDocumentListPage()
     auto *back = named(new QPushButton(QStringLiteral("กลับรายการหลัก"), page), "DocumentListBack");
     layout->addWidget(m_documentList, 1);
     layout->addWidget(back);
+    // The arrow keys move the document shown as a click does.
     connect(m_documentList, &QTableView::clicked, this, [this](const QModelIndex &index) { moveTo(index.row()); });
+    connect(m_documentList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != m_row)
+                    moveTo(current.row());
+            });
     connect(back, &QPushButton::clicked, this, &Tstock::DocumentListBackClick);
     OnEscape(page, [back] { back->click(); });
     return page;

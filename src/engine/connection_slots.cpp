@@ -31,25 +31,38 @@ mode_t slotFileMode(const QString &databasePath)
     return (info.st_mode & 0666) | S_IRUSR | S_IWUSR;
 }
 
+// The slots file is opened without following a symbolic link under its name: anyone who may write
+// the data folder could otherwise make every user's run open, and re-permission, a file of theirs.
 int openSlotFile(const QString &databasePath, const QString &slotFile, QString *error)
 {
     const QByteArray name = QFile::encodeName(slotFile);
     const mode_t mode = slotFileMode(databasePath);
+    const auto refuse = [&](int fd, const QString &text) {
+        if (fd >= 0)
+            ::close(fd);
+        if (error)
+            *error = text;
+        return -1;
+    };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::fchmod(fd, mode); // the umask took bits away from the mode given to open()
             return fd;
         }
         if (errno == EEXIST) {
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd >= 0) {
-                // A file made by an earlier build under a narrow umask is widened by its owner.
                 struct stat info = {};
-                if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & mode) != mode)
+                if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+                    return refuse(fd, NotAFileRefusal(slotFile));
+                // A file made by an earlier build under a narrow umask is widened by its owner.
+                if (info.st_uid == ::geteuid() && (info.st_mode & mode) != mode)
                     ::fchmod(fd, (info.st_mode & 07777) | mode);
                 return fd;
             }
+            if (errno == ELOOP)
+                return refuse(-1, LinkRefusal(slotFile));
             if (errno == ENOENT)
                 continue; // removed between the two calls
             if (errno == EACCES && attempt + 1 < kAttempts) {
@@ -59,9 +72,7 @@ int openSlotFile(const QString &databasePath, const QString &slotFile, QString *
         }
         break;
     }
-    if (error)
-        *error = QStringLiteral("Cannot open the connection slot file '%1': %2").arg(slotFile, systemError());
-    return -1;
+    return refuse(-1, QStringLiteral("Cannot open the connection slot file '%1': %2").arg(slotFile, systemError()));
 }
 
 // Non-blocking write lock of `length` bytes from `start`; false when another open file holds one.
@@ -80,7 +91,7 @@ bool lockBytes(int fd, off_t start, off_t length)
 bool isFileAtName(int fd, const QString &name)
 {
     struct stat open = {}, named = {};
-    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(name).constData(), &named) == 0
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(name).constData(), &named) == 0
            && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 

@@ -12,7 +12,9 @@
 // locked file is compared with the file at that name (device and inode), and a slot taken in a
 // file that was removed or replaced meanwhile is given up and taken again in the new one. The
 // slots file is made readable and writable for everyone who may write the database file (its
-// permissions are those of the database file, whatever the creator's umask).
+// permissions are those of the database file, whatever the creator's umask). The file is never
+// opened through a symbolic link and must be a regular file: a link, device or FIFO planted under
+// its name is refused with a message, and its permissions are changed only through the open file.
 class ConnectionSlot
 {
 public:

@@ -30,6 +30,12 @@ bool LocateDataStore(const QString &databasePath, DataStore *store, QString *err
     return true;
 }
 
+QString DataAccessFile(const QString &databasePath)
+{
+    const QString ini = ServerIniPath(databasePath);
+    return !QFileInfo::exists(databasePath) && QFileInfo::exists(ini) ? ini : databasePath;
+}
+
 bool HoldsData(const QString &folder)
 {
     const QDir dir(folder);

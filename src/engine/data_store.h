@@ -26,6 +26,10 @@ QString ServerIniPath(const QString &databasePath);
 // read, is an error and nothing is opened.
 bool LocateDataStore(const QString &databasePath, DataStore *store, QString *error);
 
+// The file whose permissions say who may read the data of the folder of databasePath: data.abs, or
+// server.ini where the folder names a server. Backups and exports are made no more open than it.
+QString DataAccessFile(const QString &databasePath);
+
 // True when folder (with or without its trailing separator) holds a data file or server settings.
 bool HoldsData(const QString &folder);
 

@@ -17,7 +17,10 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,10 +75,29 @@ struct MaintainedFile
     QString path; // as given
     QString real; // the file a symbolic link leads to: the one that is replaced
     QString work; // real + ".tmp"
+    TemporaryFile workFile; // made new and locked by this run, never reached through a link
     ConnectionSlot allSlots;
     WriteHold hold;
     DatabaseFacts facts;
 };
+
+// A fresh, empty work file of this run (an old one is removed first): the engine writes its copy
+// into it, and it takes the original's place only while it is still this very file.
+bool makeWorkFile(MaintainedFile &file, QString *error)
+{
+    file.workFile.discard();
+    return removeWorkFile(file.work, error) && file.workFile.createAt(file.work, error);
+}
+
+// Removes the work file of this run after a failure; never one of another run (which holds the
+// slots while it works, and whose refusal of this run must not cost it its copy).
+void dropWorkFile(MaintainedFile &file)
+{
+    if (!file.workFile.isOpen())
+        return;
+    QFile::remove(file.work + QStringLiteral("-journal"));
+    file.workFile.discard();
+}
 
 bool checkFileExists(const QString &databasePath, QString *error)
 {
@@ -103,7 +125,7 @@ bool takeFile(const QString &databasePath, const MaintenanceOptions &options, Ma
     file.real = FileBehindLinks(databasePath);
     file.work = MaintenanceWorkFile(databasePath);
     return checkFileExists(databasePath, error) && CheckDatabaseFile(file.real, options.checkFile, error)
-           && file.allSlots.acquireAll(databasePath, error) && removeWorkFile(file.work, error)
+           && file.allSlots.acquireAll(databasePath, error) && makeWorkFile(file, error)
            && file.hold.take(file.real, error) && readFacts(file.real, &file.facts, error);
 }
 
@@ -129,15 +151,27 @@ bool quickCopy(const MaintainedFile &file, bool reindex, QString *error)
     return (!reindex || copy.exec(QStringLiteral("REINDEX"), error)) && SetSequences(copy, file.facts, error);
 }
 
-// Puts the proven work file in place of the original with one atomic rename.
+// Puts the proven work file in place of the original with one atomic rename. The copy gets the
+// permissions, the group and (for the superuser) the owner of the file it replaces, so that every
+// user who could write the data before still can; a data.abs that was missing (a restore into a
+// folder that lost it) gets the umask's permissions and the folder's group.
 bool install(MaintainedFile &file, QString *error)
 {
     if (!file.allSlots.stillInPlace())
         return fail(error, QStringLiteral("the connection slot file was removed or replaced meanwhile, so a connection may have been opened"));
-    if (!SyncFile(file.work))
+    if (!file.workFile.stillInPlace())
+        return fail(error, QStringLiteral("the work file '%1' was removed or replaced meanwhile").arg(file.work));
+    const int fd = file.workFile.descriptor();
+    struct stat original = {};
+    if (::stat(QFile::encodeName(file.real).constData(), &original) == 0 && S_ISREG(original.st_mode))
+        TakeOwnersAndMode(fd, original.st_mode, original.st_uid, original.st_gid);
+    else
+        TakeFolderGroup(fd, file.workFile.umaskMode(), QFileInfo(file.real).absolutePath());
+    if (::fsync(fd) != 0)
         return fail(error, QStringLiteral("the work file '%1' cannot be flushed to disk").arg(file.work));
     if (std::rename(QFile::encodeName(file.work).constData(), QFile::encodeName(file.real).constData()) != 0)
         return fail(error, QStringLiteral("'%1' cannot be replaced with the rebuilt copy").arg(file.real));
+    file.workFile.close();
     SyncFolder(QFileInfo(file.real).absolutePath());
     return true;
 }
@@ -170,14 +204,18 @@ QStringList integrityFindings(const QString &path, bool *sound = nullptr)
     return findings;
 }
 
-// Copies the bytes of from into the (empty) file to.
+// Copies the bytes of from into the (empty) file to, which is never reached through a link.
 bool copyBytes(const QString &from, const QString &to, QString *error)
 {
-    QFile in(from), out(to);
+    QFile in(from), out;
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, QStringLiteral("cannot write '%1': %2").arg(to, out.errorString()));
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return fail(error, QStringLiteral("cannot write '%1'").arg(to));
+    }
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
@@ -223,7 +261,11 @@ bool keepReplacedFile(const QString &real, const QString &before, QString *error
     }
     const auto write = [&real](const QString &temporary, QString *failure) { return copyBytes(real, temporary, failure); };
     const auto verify = [&real](const QString &temporary, QString *failure) { return sameBytes(temporary, real, failure); };
-    if (!WriteFileWhole(before, write, verify, ExistingFile::Keep, error))
+    OutputOptions options;
+    options.existing = ExistingFile::Keep;
+    options.name = OutputName::Own;
+    options.accessLike = real;
+    if (!WriteFileWhole(before, write, verify, options, error))
         return false;
     for (const QString &suffix : kJournalSuffixes) {
         if (QFileInfo::exists(real + suffix) && !RenameWithoutReplacing(real + suffix, before + suffix, error))
@@ -242,7 +284,7 @@ bool restoreFile(const QString &databasePath, const QString &backupFile, Restore
     const QString source = FileBehindLinks(backupFile);
     QString failure;
     const auto failed = [&](const QString &reason) {
-        removeWorkFile(file.work, nullptr);
+        dropWorkFile(file);
         return fail(error, QStringLiteral("Restore of '%1' from '%2' failed: %3; the file is left as it was")
                                .arg(databasePath, backupFile, reason));
     };
@@ -254,7 +296,7 @@ bool restoreFile(const QString &databasePath, const QString &backupFile, Restore
         return failed(failure);
     if (!file.allSlots.acquireAll(databasePath, &failure, &outcome->inUse))
         return fail(error, failure);
-    if (!removeWorkFile(file.work, &failure))
+    if (!makeWorkFile(file, &failure))
         return failed(failure);
     // The file being replaced may be damaged or no database at all; a database is locked first so
     // that not even a writer past the slots commits into it meanwhile.
@@ -301,7 +343,7 @@ bool CompactDatabase(const QString &databasePath, QString *error, const Maintena
         || !quickCopy(file, false, &failure)
         || !ProveCopy(file.work, file.real, file.facts, ProofLevel::Contents, {}, &failure)
         || !install(file, &failure)) {
-        removeWorkFile(file.work, nullptr);
+        dropWorkFile(file);
         return fail(error, QStringLiteral("Compaction of '%1' failed: %2").arg(databasePath, failure));
     }
     return true;
@@ -321,7 +363,7 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
         if (report)
             *report = findings.join(QLatin1Char('\n'));
         if (!ok) {
-            removeWorkFile(file.work, nullptr);
+            dropWorkFile(file);
             fail(error, text);
         }
         return ok;
@@ -339,8 +381,9 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     }
 
     findings.append(QStringLiteral("The file could not be copied in one pass (%1); saving row by row").arg(failure));
-    removeWorkFile(file.work, nullptr);
     SalvageResult salvage;
+    if (!makeWorkFile(file, &failure))
+        return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
     if (!SalvageInto(file.real, file.work, file.facts, &salvage, &failure)
         || !ProveCopy(file.work, file.real, file.facts, ProofLevel::Contents, salvage.damagedTables, &failure))
         return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
@@ -375,7 +418,11 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
     const auto verify = [&](const QString &temporary, QString *stepError) {
         return ProveCopy(temporary, real, facts, ProofLevel::Structure, {}, stepError);
     };
-    if (!WriteFileWhole(targetPath, write, verify, ExistingFile::Keep, &failure))
+    OutputOptions output;
+    output.existing = ExistingFile::Keep;
+    output.name = OutputName::Own;
+    output.accessLike = real;
+    if (!WriteFileWhole(targetPath, write, verify, output, &failure))
         return fail(error, QStringLiteral("Backup of '%1' failed: %2").arg(databasePath, failure));
     return true;
 }
@@ -396,7 +443,7 @@ bool BackupData(const QString &databasePath, const QString &targetPath, QString 
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return BackupServerDatabase(store.server, targetPath, error);
+        return BackupServerDatabase(store.server, targetPath, error, DataAccessFile(databasePath));
     return BackupDatabase(databasePath, targetPath, error, options);
 }
 

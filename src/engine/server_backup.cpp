@@ -133,7 +133,7 @@ bool ReadServerBackupRows(const QString &backupFile, const QString &table, QStri
     return true;
 }
 
-bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error)
+bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error, const QString &accessLike)
 {
     const auto write = [&server](const QString &temporary, QString *failure) {
         return RunClientProgram(QStringLiteral("pg_dump"),
@@ -143,7 +143,11 @@ bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath,
                                 &server, nullptr, failure);
     };
     QString failure;
-    if (!WriteFileWhole(targetPath, write, CheckServerBackup, ExistingFile::Keep, &failure))
+    OutputOptions output;
+    output.existing = ExistingFile::Keep;
+    output.name = OutputName::Own;
+    output.accessLike = accessLike;
+    if (!WriteFileWhole(targetPath, write, CheckServerBackup, output, &failure))
         return fail(error, QStringLiteral("Backup of the database %1 failed: %2").arg(server.describe(), failure));
     return true;
 }

@@ -15,8 +15,10 @@
 
 // Writes a consistent copy of the database in pg_dump's custom format to targetPath, which must
 // not exist, while other connections keep working (pg_dump reads one snapshot). The copy is made
-// under a temporary name and renamed to targetPath only once CheckServerBackup accepts it.
-bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error);
+// under a temporary name and renamed to targetPath only once CheckServerBackup accepts it. With
+// accessLike (the folder's server.ini) the new file is no more open than that file.
+bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error,
+                          const QString &accessLike = {});
 
 // The backup reads back whole (every entry, every table's data) and holds table data. False with
 // the reason for a file that is no such backup, or is cut short or damaged.

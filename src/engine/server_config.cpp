@@ -139,5 +139,7 @@ bool WriteServerIni(const QString &path, const ServerConfig &config, QString *er
     add("dbname", config.dbname);
     add("user", config.user);
     add("sslmode", config.sslmode);
-    return WriteFileWhole(path, text.toUtf8(), error);
+    OutputOptions options;
+    options.name = OutputName::Own; // in the data folder: never written through a link planted there
+    return WriteFileWhole(path, text.toUtf8(), options, error);
 }

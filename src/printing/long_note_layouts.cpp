@@ -2,6 +2,8 @@
 
 #include "printing/layout_elements.h"
 
+#include <algorithm>
+
 namespace {
 
 const LongNoteDesign kDeliveryNoteDesign = {
@@ -68,6 +70,18 @@ const LongNoteDesign kPurchaseOrderDesign = {
     .rightSignatureLineY = 44.5,
 };
 
+// The rule that divides the party box into the party's data and the document's.
+constexpr double kDividerX = 134.8;
+constexpr double kDividerPen = 0.5;
+
+// The party name's frame runs past the divider into the caption "เลขที่"; a long name is cut at
+// the divider, so the caption stays readable.
+Box LeftOfDivider(Box box)
+{
+    box.width = std::min(box.width, kDividerX - kDividerPen / 2 - box.left);
+    return box;
+}
+
 } // namespace
 
 TPrnDO8::TPrnDO8() : LongNoteLayout(kDeliveryNoteDesign) {}
@@ -76,8 +90,9 @@ TPrnORD3::TPrnORD3() : LongNoteLayout(kPurchaseOrderDesign) {}
 
 void LongNoteLayout::applyDetailRule(Band &band, const ReportRow &row)
 {
-    const QString attrib = row.text(QStringLiteral("ATTRIB")).trimmed();
-    const QString attrib2 = row.text(QStringLiteral("ATTRIB2")).trimmed();
+    // The detail texts print as they are stored, blanks included.
+    const QString attrib = row.text(QStringLiteral("ATTRIB"));
+    const QString attrib2 = row.text(QStringLiteral("ATTRIB2"));
     band.setText(QStringLiteral("detail1"), attrib);
     band.setText(QStringLiteral("detail2"), attrib2);
     if (!attrib2.isEmpty()) {
@@ -109,13 +124,13 @@ Report LongNoteLayout::buildReport(const DocumentPrintData &data) const
         Label("company_address", data.companyAddressLine(), {2.6, 22.8, 199.2}, Eucrosia(14)),
         Label("company_contact", data.companyContactLine(), {2.6, 28.6, 199.5}, Eucrosia(14)),
         Frame("party_box", {1.6, 40.2, 202.4, 32.8}).asStationery(),
-        VLine("divider", 134.8, 40.5, 72.8, 0.5).asStationery(),
+        VLine("divider", kDividerX, 40.5, 72.8, kDividerPen).asStationery(),
         Caption("code_caption", "รหัส", d.codeCaption, Eucrosia(14, "B")),
         Field("party_code", "CUST_NO", d.partyCode, Eucrosia(14)),
         Caption("date_caption", "วันที่", {136.5, 42.1, 8.2}, Eucrosia(14, "B")),
         Field("date", "INV_DATE", d.date, Cordia(14), Align::Center),
         Caption("party_caption", captions.partyCaption, d.partyCaption, Eucrosia(14, "B")),
-        Field("party_name", "CUST_NAME", d.partyName, Eucrosia(14)),
+        Field("party_name", "CUST_NAME", LeftOfDivider(d.partyName), Eucrosia(14)),
         Caption("number_caption", "เลขที่", d.numberCaption, Eucrosia(14, "B")),
         Label("number", data.composedNumber(), d.number, Cordia(14), Align::Center),
         Caption("address_caption", "ที่อยู่", {3.2, 53.2, 6.9}, Eucrosia(14, "B")),

@@ -140,8 +140,6 @@ void DocumentPrintData::applyMargins(PageSetup &page, double rightMargin, double
 
 QString ComposeDocumentNumber(const QString &number)
 {
-    if (number.isEmpty())
-        return {};
     return number.left(4) + u'-' + number.mid(4, 1) + u'-' + number.mid(5, 6);
 }
 

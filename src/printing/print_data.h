@@ -63,7 +63,8 @@ struct DocumentPrintData
     void applyMargins(PageSetup &page, double rightMargin, double bottomBase) const;
 };
 
-// ABCD1000123 -> ABCD-1-000123: prefix, kind digit and running number. An empty number stays empty.
+// ABCD1000123 -> ABCD-1-000123: prefix, kind digit and running number. The dashes print whatever
+// the number holds: an empty number is "--".
 QString ComposeDocumentNumber(const QString &number);
 
 // The settings texts of a kind: 1 goods out, 3 goods in, 5 purchase order (fixed signature

@@ -35,8 +35,9 @@ SingleRecordDef OfficeDef()
                    line("OF_FAX", QStringLiteral("แฟกซ์")),
                    line("OF_EMAIL", QStringLiteral("E-Mail"))};
     def.enterChain = {"OF_NAME", "OF_TAXID", "OF_ADD1", "OF_ADD2", "OF_ADD4", "OF_ZIP", "OF_TEL", "OF_FAX", "OF_EMAIL", "OF_NAME"};
+    // Without a name the focus goes to the tax number, the field after it.
     def.checks = {{QStringLiteral("OF_NAME"), [](const QString &text) { return !text.trimmed().isEmpty(); },
-                    QStringLiteral("ไม่มีข้อมูลรหัส ... ")}};
+                    QStringLiteral("ไม่มีข้อมูลรหัส ... "), QStringLiteral("OF_TAXID")}};
     def.saveCaption = QStringLiteral("&บันทึก");
     def.closeCaption = QStringLiteral("เลิก");
     return def;

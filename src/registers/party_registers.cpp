@@ -121,7 +121,7 @@ RegisterDef PartyRegisterDef(const PartyKind &kind)
         chain += {QStringLiteral("CUST_FAX"), QStringLiteral("CUST_CRE"), QStringLiteral("CUST_GROUP")};
         def.add.values = {{"CUST_CRE", CreditTerms().first()}, {"CUST_DISC", "0"}};
         def.checks = {{QStringLiteral("CUST_CRE"), [](const QString &text) { return CreditTerms().contains(text); },
-                        QStringLiteral("ข้อมูลเครดิตไม่ถูกต้อง")}};
+                        QStringLiteral("ข้อมูลเครดิตไม่ถูกต้อง"), {}}};
     }
     if (kind.paid) {
         def.fields += {NumberField(QStringLiteral("SALARY"), QStringLiteral("เงินเดือน"), 15),

@@ -2,17 +2,15 @@
 
 #include "common/shared_state.h"
 #include "db/stock_balance.h"
+#include "registers/product_picture.h"
 #include "registers/register_statements.h"
 #include "registers/register_sticker_sheet.h"
 #include "ui/dialogs.h"
 #include "ui/locale_number.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +27,12 @@ FieldDef line(const char *column, const QString &caption, int boxLimit = 0, cons
     return TextField(kTable, QString::fromLatin1(column), caption, boxLimit, note);
 }
 
+FieldDef onSameLine(FieldDef field)
+{
+    field.sameLine = true;
+    return field;
+}
+
 } // namespace
 
 RegisterDef ProductRegisterDef()
@@ -39,10 +43,11 @@ RegisterDef ProductRegisterDef()
     def.codeColumn = QStringLiteral("PRO_NO");
     def.nameColumn = QStringLiteral("PRO_NAME");
 
+    // Code, name, unit and group share the first line.
     def.fields = {line("PRO_NO", QStringLiteral("รหัสสินค้า"), 13, QStringLiteral("( ไม่เกิน 13 หลัก )")),
-                   line("PRO_NAME", QStringLiteral("ชื่อสินค้า"), 40),
-                   line("PRO_UNIT", QStringLiteral("หน่วยนับ"), 10),
-                   line("PRO_GROUP", QStringLiteral("กลุ่มสินค้า"), 5),
+                   onSameLine(line("PRO_NAME", QStringLiteral("ชื่อสินค้า"), 40)),
+                   onSameLine(line("PRO_UNIT", QStringLiteral("หน่วยนับ"), 10)),
+                   onSameLine(line("PRO_GROUP", QStringLiteral("กลุ่มสินค้า"), 5)),
                    line("CUT_STOCK", QStringLiteral("ตัดสต๊อคหรือไม่"), 1, QStringLiteral("0 = ไม่ตัด  1 =  ตัด")),
                    line("LOCATE", QStringLiteral("สถานที่เก็บ"), 50),
                    MemoField(QStringLiteral("ATTRIB"), QStringLiteral("หมายเหตุ"), BoxLimit(kTable, QStringLiteral("ATTRIB"), 200)),
@@ -128,26 +133,19 @@ QPixmap TRef_Part_Sql::picture() const
     return m_picture->pixmap();
 }
 
-QString TRef_Part_Sql::PictureFile(const QString &dataFolder, const QString &code)
-{
-    const QDir folder(dataFolder + QStringLiteral("picture"));
-    const bool staysInFolder = !code.isEmpty() && !code.contains(u'/') && !code.contains(u'\\') && code != u"..";
-    const QString own = folder.filePath(code + QStringLiteral(".jpg"));
-    if (staysInFolder && QImageReader(own).canRead())
-        return own;
-    const QString fallBack = folder.filePath(QStringLiteral("temp.jpg"));
-    return QImageReader(fallBack).canRead() ? fallBack : QString();
-}
-
 void TRef_Part_Sql::recordShown(int row)
 {
-    const QString file = row < 0 ? QString() : PictureFile(Shared().DataFolder, rows().text(row, QStringLiteral("PRO_NO")));
-    const QPixmap pixmap(file);
-    if (pixmap.isNull())
+    const LoadedPicture loaded = row < 0 ? LoadedPicture() : LoadProductPicture(Shared().DataFolder, rows().text(row, QStringLiteral("PRO_NO")));
+    if (loaded.image.isNull())
         m_picture->clear();
     else
-        m_picture->setPixmap(pixmap.scaled(kPictureSize, kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_picture->setPixmap(QPixmap::fromImage(loaded.image.scaled(kPictureSize, kPictureSize, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation)));
     showStock(row);
+    if (!loaded.error.isEmpty() && !m_pictureErrorShown) {
+        m_pictureErrorShown = true;
+        Dialogs().error(this, loaded.error);
+    }
 }
 
 void TRef_Part_Sql::showStock(int row)

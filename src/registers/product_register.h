@@ -27,11 +27,6 @@ public:
     // The picture on display; null when there is none.
     QPixmap picture() const;
 
-    // The picture file of a product: picture/<code>.jpg in the data folder, or picture/temp.jpg
-    // when that one cannot be read; empty when neither can. A code that would lead out of the
-    // picture folder gets the fall-back.
-    static QString PictureFile(const QString &dataFolder, const QString &code);
-
 public slots:
     void BarcodeClick();
 
@@ -47,4 +42,6 @@ private:
     QLabel *m_picture = nullptr;
     QLabel *m_stock = nullptr;
     QLabel *m_unitEcho = nullptr;
+    // A replacement picture that cannot be read is reported once, not at every product shown.
+    bool m_pictureErrorShown = false;
 };

@@ -39,13 +39,13 @@ FieldDef hidden(const char *column)
 SaveCheck fourCharacters(const char *column)
 {
     return {QString::fromLatin1(column), [](const QString &text) { return text.size() == 4; },
-            QStringLiteral("ข้อมูลหมวดนำหน้าไม่ครบ 4 หลัก")};
+            QStringLiteral("ข้อมูลหมวดนำหน้าไม่ครบ 4 หลัก"), {}};
 }
 
 SaveCheck isNumber(const char *column)
 {
     return {QString::fromLatin1(column), [](const QString &text) { return NumberFromBoxText(text).has_value(); },
-            QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")};
+            QStringLiteral("ตัวเลข...ไม่ถูกต้อง "), {}};
 }
 
 } // namespace

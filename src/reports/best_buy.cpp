@@ -106,10 +106,10 @@ void TBest_Buy::ReportClick(int layout)
 
 void TBest_Buy::ExportClick()
 {
-    const QString fileName = Shared().DataFolder + ListingModeOf(m_mode).fileName;
-    QString error;
-    if (WriteListingCsv(fileName, m_mode, m_result.rows, &error))
-        Dialogs().message(this, ListingExportedMessage(m_mode));
+    const CsvTarget target{Shared().DataFolder + ListingModeOf(m_mode).fileName, OutputName::Own};
+    QString warning, error;
+    if (WriteListingCsv(target, m_mode, m_result.rows, &warning, &error))
+        Dialogs().message(this, ExportDoneText(ListingExportedMessage(m_mode), warning));
     else
         Dialogs().error(this, error);
 }

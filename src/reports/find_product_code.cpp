@@ -105,9 +105,10 @@ void Tfind_product_code::PrintClick()
 
 void Tfind_product_code::ExportClick()
 {
-    QString error;
-    if (WriteProductCsv(Shared().DataFolder + ProductCsvFileName(), m_rows, &error))
-        Dialogs().message(this, ProductExportedMessage());
+    const CsvTarget target{Shared().DataFolder + ProductCsvFileName(), OutputName::Own};
+    QString warning, error;
+    if (WriteProductCsv(target, m_rows, &warning, &error))
+        Dialogs().message(this, ExportDoneText(ProductExportedMessage(), warning));
     else
         Dialogs().error(this, error);
 }

@@ -54,16 +54,6 @@ QStringList ListingStatement(const ListingRequest &request)
             OrderClause(request.sort, t)};
 }
 
-QByteArray CsvLine(const QString &text)
-{
-    return EncodeWindows874(text) + "\r\n";
-}
-
-QString Quoted(const QString &value)
-{
-    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 } // namespace
 
 const ListingMode &ListingModeOf(int mode)
@@ -104,33 +94,36 @@ bool RunListing(QSqlDatabase db, const ListingRequest &request, ListingResult *r
     return true;
 }
 
-QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows)
+QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
-    QByteArray csv = CsvLine(QStringLiteral("<Talvora Larderon 3.0>")) + CsvLine(ListingModeOf(mode).fileTitle)
-                     + CsvLine(QString())
-                     + CsvLine(QStringLiteral("ใบสำคัญ , วันที่ , เวลา , รหัสสินค้าค้า , ชื่อสินค้า , กลุ่ม , จำนวน , หน่วยนับ  "));
+    const QString captions = QStringLiteral("ใบสำคัญ , วันที่ , เวลา , รหัสสินค้าค้า , ชื่อสินค้า , กลุ่ม , จำนวน , หน่วยนับ  ");
+    QStringList columns;
+    for (const QString &caption : captions.split(u','))
+        columns.append(caption.trimmed());
+    Windows874Csv csv(columns);
+    csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
+    csv.addLine(ListingModeOf(mode).fileTitle);
+    csv.addLine(QString());
+    csv.addLine(captions);
     for (const QVariantMap &row : rows) {
         const QVariant quantity = row.value(QStringLiteral("PRO_QTY"));
-        const QStringList values = {RowText(row, "INV_NO"),   RowText(row, "INV_DATE"),  RowText(row, "INV_TIME"),
-                                    RowText(row, "PRO_NO"),   RowText(row, "PRO_NAME"),  RowText(row, "PRO_GROUP"),
-                                    quantity.isNull() ? QString() : FormatGeneral(quantity.toDouble()),
-                                    RowText(row, "PRO_UNIT")};
-        QStringList quoted;
-        for (const QString &value : values)
-            quoted.append(Quoted(value));
-        csv += CsvLine(quoted.join(u',') + u' ');
+        csv.addRow({RowText(row, "INV_NO"), RowText(row, "INV_DATE"), RowText(row, "INV_TIME"), RowText(row, "PRO_NO"),
+                    RowText(row, "PRO_NAME"), RowText(row, "PRO_GROUP"),
+                    quantity.isNull() ? QString() : FormatGeneral(quantity.toDouble()), RowText(row, "PRO_UNIT")},
+                   QStringLiteral(" "));
     }
-    return csv + CsvLine(QStringLiteral(" ")) + CsvLine(QStringLiteral(" "));
+    csv.addLine(QStringLiteral(" "));
+    csv.addLine(QStringLiteral(" "));
+    if (losses)
+        *losses = csv.losses();
+    return csv.bytes();
 }
 
-bool WriteListingCsv(const QString &fileName, int mode, const QList<QVariantMap> &rows, QString *error)
+bool WriteListingCsv(const CsvTarget &target, int mode, const QList<QVariantMap> &rows, QString *warning, QString *error)
 {
-    QString reason;
-    if (WriteFileWhole(fileName, ListingCsv(mode, rows), &reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ\n%2").arg(ListingModeOf(mode).fileName, reason);
-    return false;
+    Windows874Losses losses;
+    const QByteArray bytes = ListingCsv(mode, rows, &losses);
+    return WriteCsvExport(target, bytes, losses, ListingModeOf(mode).fileName, warning, error);
 }
 
 QString ListingExportedMessage(int mode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/csv_export.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -56,12 +58,14 @@ QString ListingStatementText(const ListingRequest &request);
 // The CSV export of the rows, in Windows-874 with CR LF line ends: the program's name, the file's
 // title, an empty line, the column captions, one line per row with each value in double quotes
 // (a double quote inside a value doubled) and a blank after the last, then two lines of one
-// blank. The quantity is written in its shortest decimal form (12, 12.5).
-QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows);
+// blank. The quantity is written in its shortest decimal form (12, 12.5). losses receives what the
+// code page could not hold.
+QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows, Windows874Losses *losses = nullptr);
 
-// Writes the export to fileName whole (a temporary name, renamed into place): a failure leaves an
-// older file as it was and says why in *error, in Thai.
-bool WriteListingCsv(const QString &fileName, int mode, const QList<QVariantMap> &rows, QString *error);
+// Writes the export whole (WriteCsvExport): a failure leaves an older file as it was and says why in
+// *error, in Thai; characters the code page lacks are said in *warning.
+bool WriteListingCsv(const CsvTarget &target, int mode, const QList<QVariantMap> &rows, QString *warning,
+                     QString *error);
 
 // The message shown once the export is written.
 QString ListingExportedMessage(int mode);

@@ -34,16 +34,6 @@ SearchStatement StatementOf(ProductSearch search)
     return {"pro_group", true};
 }
 
-QByteArray CsvLine(const QString &text)
-{
-    return EncodeWindows874(text) + "\r\n";
-}
-
-QString Quoted(const QString &value)
-{
-    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 struct RegisterColumns
 {
     const char *statement;
@@ -123,30 +113,32 @@ double StockOnHandTotal(const QList<QVariantMap> &rows)
     return total;
 }
 
-QByteArray ProductCsv(const QList<QVariantMap> &rows)
+QByteArray ProductCsv(const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
-    QByteArray csv = CsvLine(QStringLiteral("<Talvora Larderon 3.0>")) + CsvLine(QString())
-                     + CsvLine(QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  "));
+    const QString captions = QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  ");
+    QStringList columns;
+    for (const QString &caption : captions.split(u','))
+        columns.append(caption.trimmed());
+    Windows874Csv csv(columns);
+    csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
+    csv.addLine(QString());
+    csv.addLine(captions);
     for (const QVariantMap &row : rows) {
-        const QStringList values = {RowText(row, "PRO_NO"), RowText(row, "PRO_NAME"), RowText(row, "PRO_GROUP"),
-                                    FormatGeneral(row.value(QStringLiteral("M_PRO_TOTAL")).toDouble()),
-                                    RowText(row, "PRO_UNIT")};
-        QStringList quoted;
-        for (const QString &value : values)
-            quoted.append(Quoted(value));
-        csv += CsvLine(quoted.join(u','));
+        csv.addRow({RowText(row, "PRO_NO"), RowText(row, "PRO_NAME"), RowText(row, "PRO_GROUP"),
+                    FormatGeneral(row.value(QStringLiteral("M_PRO_TOTAL")).toDouble()), RowText(row, "PRO_UNIT")});
     }
-    return csv + CsvLine(QStringLiteral(" ")) + CsvLine(QStringLiteral(" "));
+    csv.addLine(QStringLiteral(" "));
+    csv.addLine(QStringLiteral(" "));
+    if (losses)
+        *losses = csv.losses();
+    return csv.bytes();
 }
 
-bool WriteProductCsv(const QString &fileName, const QList<QVariantMap> &rows, QString *error)
+bool WriteProductCsv(const CsvTarget &target, const QList<QVariantMap> &rows, QString *warning, QString *error)
 {
-    QString reason;
-    if (WriteFileWhole(fileName, ProductCsv(rows), &reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ\n%2").arg(ProductCsvFileName(), reason);
-    return false;
+    Windows874Losses losses;
+    const QByteArray bytes = ProductCsv(rows, &losses);
+    return WriteCsvExport(target, bytes, losses, ProductCsvFileName(), warning, error);
 }
 
 QString ProductExportedMessage()

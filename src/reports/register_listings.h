@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/csv_export.h"
+
 #include "reports/product_lists.h"
 
 #include <QByteArray>
@@ -31,11 +33,13 @@ double StockOnHandTotal(const QList<QVariantMap> &rows);
 
 // "Report_Product.csv": the program's name, an empty line, the captions, one line per product
 // (code, name, group, stock on hand in its shortest form, unit; each in double quotes, a double
-// quote inside doubled) and two lines of one blank; Windows-874 with CR LF.
-QByteArray ProductCsv(const QList<QVariantMap> &rows);
+// quote inside doubled) and two lines of one blank; Windows-874 with CR LF. losses receives what the
+// code page could not hold.
+QByteArray ProductCsv(const QList<QVariantMap> &rows, Windows874Losses *losses = nullptr);
 inline QString ProductCsvFileName() { return QStringLiteral("Report_Product.csv"); }
-// Writes it to fileName whole; a failure leaves an older file as it was and says why, in Thai.
-bool WriteProductCsv(const QString &fileName, const QList<QVariantMap> &rows, QString *error);
+// Writes it whole (WriteCsvExport); a failure leaves an older file as it was and says why, in Thai;
+// characters the code page lacks are said in *warning.
+bool WriteProductCsv(const CsvTarget &target, const QList<QVariantMap> &rows, QString *warning, QString *error);
 QString ProductExportedMessage();
 
 enum class RegisterListing { Suppliers, Requisitioners, Employees };

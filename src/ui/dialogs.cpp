@@ -119,3 +119,8 @@ QString WithThaiSentence(DialogText kind, const QString &text)
     }
     return ThaiWithReason(sentence, text);
 }
+
+QString WithReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
+}

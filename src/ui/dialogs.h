@@ -37,3 +37,6 @@ enum class DialogText { Message, Error, Question };
 // that fits the kind of dialog, with the English text in brackets.
 QString WithThaiSentence(DialogText kind, const QString &text);
 
+// A window's own message with the reason the store gave beneath it, so that a locked file, a
+// full disk and a clashing key can be told apart; the message alone when there is no reason.
+QString WithReason(const QString &message, const QString &reason);

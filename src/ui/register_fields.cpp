@@ -108,10 +108,41 @@ RegisterFields::RegisterFields(const QList<FieldDef> &defs, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     QGridLayout *grid = nullptr;
     QString group;
+    // The line the last field went on, for a field that joins it, and its trailing stretch.
+    QHBoxLayout *lastLine = nullptr;
+    QLayoutItem *lastStretch = nullptr;
+    QWidget *lastLineFirstBox = nullptr;
     for (const FieldDef &def : defs) {
         Field f;
         f.def = def;
-        if (def.kind != FieldKind::Hidden) {
+        if (def.kind != FieldKind::Hidden && def.sameLine && lastLine && def.group == group) {
+            f.box = buildBox(f);
+            auto *caption = new QLabel(def.caption, this);
+            caption->setBuddy(f.box);
+            f.beside = new QWidget(this);
+            auto *besideLayout = new QHBoxLayout(f.beside);
+            besideLayout->setContentsMargins(0, 0, 0, 0);
+            if (!def.note.isEmpty())
+                besideLayout->addWidget(new QLabel(def.note, f.beside));
+            const bool shortBox = f.box->maximumWidth() < QWIDGETSIZE_MAX;
+            // On a shared line the short boxes keep their width and only a long one gives way
+            // when the window is narrow, so a code or a unit is never cut.
+            for (QWidget *keep : {lastLineFirstBox, f.box}) {
+                if (keep && keep->maximumWidth() < QWIDGETSIZE_MAX)
+                    keep->setMinimumWidth(keep->maximumWidth());
+            }
+            if (!shortBox && lastStretch) {
+                // A box that takes the room left leaves no room for the stretch.
+                lastLine->removeItem(lastStretch);
+                delete lastStretch;
+                lastStretch = nullptr;
+            }
+            int at = lastStretch ? lastLine->count() - 1 : lastLine->count();
+            lastLine->insertSpacing(at++, 12);
+            lastLine->insertWidget(at++, caption);
+            lastLine->insertWidget(at++, f.box, shortBox ? 0 : 1);
+            lastLine->insertWidget(at++, f.beside);
+        } else if (def.kind != FieldKind::Hidden) {
             if (!grid || def.group != group) {
                 group = def.group;
                 QWidget *section = group.isEmpty() ? new QWidget(this) : new QGroupBox(group, this);
@@ -136,8 +167,13 @@ RegisterFields::RegisterFields(const QList<FieldDef> &defs, QWidget *parent)
             if (!def.note.isEmpty())
                 besideLayout->addWidget(new QLabel(def.note, f.beside));
             lineLayout->addWidget(f.beside);
-            if (shortBox)
+            lastStretch = nullptr;
+            if (shortBox) {
                 lineLayout->addStretch(1);
+                lastStretch = lineLayout->itemAt(lineLayout->count() - 1);
+            }
+            lastLine = lineLayout;
+            lastLineFirstBox = f.box;
             if (def.kind == FieldKind::Options) {
                 grid->addWidget(line, row, 0, 1, 2);
             } else {
@@ -345,7 +381,7 @@ bool RegisterFields::passes(const QList<SaveCheck> &checks)
         if (check.accepts(text(check.column)))
             continue;
         Dialogs().message(window(), check.message);
-        if (QWidget *failed = box(check.column))
+        if (QWidget *failed = box(check.focusColumn.isEmpty() ? check.column : check.focusColumn))
             failed->setFocus();
         return false;
     }

@@ -41,6 +41,9 @@ struct FieldDef
     // Caption of the framed group the field sits in; neighbouring fields with the same group
     // share one frame.
     QString group;
+    // Sits on the line of the field before it, its caption before its box, instead of on a line
+    // of its own.
+    bool sameLine = false;
 };
 
 // A test of one field before a save, with the message shown when it fails.
@@ -49,6 +52,8 @@ struct SaveCheck
     QString column;
     std::function<bool(const QString &text)> accepts;
     QString message;
+    // Where the focus goes when the check fails; the checked field when empty.
+    QString focusColumn;
 };
 
 // Shorthands for the field lists.

@@ -204,7 +204,7 @@ void RegisterWindow::CodeExit()
 bool RegisterWindow::runChecks()
 {
     const SaveCheck codeGiven = {m_def.codeColumn, [](const QString &code) { return !code.trimmed().isEmpty(); },
-                                 m_def.messages.emptyCode};
+                                 m_def.messages.emptyCode, {}};
     return m_fields->passes(QList<SaveCheck>{codeGiven} + m_def.checks);
 }
 
@@ -228,14 +228,14 @@ void RegisterWindow::SaveClick()
 
 void RegisterWindow::showSaveResult(RegisterSource::SaveResult result, const QString &error)
 {
-    Q_UNUSED(error); // the user is told in the register's own words; the record stays as typed
+    // The record stays as typed, so that the save can be repeated once the cause is gone.
     if (result == RegisterSource::SaveResult::DuplicateCode) {
         Dialogs().message(this, m_def.messages.duplicateOnSave);
         if (QWidget *code = codeBox())
             code->setFocus();
         return;
     }
-    Dialogs().message(this, m_def.messages.saveFailed);
+    Dialogs().message(this, WithReason(m_def.messages.saveFailed, error));
 }
 
 void RegisterWindow::CancelClick()
@@ -256,7 +256,7 @@ void RegisterWindow::DeleteClick()
         return;
     QString error;
     if (!m_source->remove(m_fields->text(m_def.codeColumn), &error))
-        Dialogs().message(this, m_def.messages.deleteFailed);
+        Dialogs().message(this, WithReason(m_def.messages.deleteFailed, error));
     if (reload(QString()))
         moveTo(m_rows.size() - 1);
 }

@@ -147,6 +147,8 @@ void SearchPanel::ChoiceClick(int id)
     m_label->setText(id == 1 ? m_def.nameLabel : m_def.codeLabel);
     if (m_def.ownList)
         loadList();
+    if (m_def.choiceEmptiesText)
+        m_text->clear();
     m_text->setFocus();
 }
 
@@ -156,9 +158,11 @@ void SearchPanel::TextReturnPressed()
         CloseClick();
         return;
     }
-    // Nothing found: the list stays and its current row is taken.
-    selectRow(find(m_rows, m_def, byName(), m_text->text()));
-    if (currentRow() >= 0) {
+    // Nothing found: the list stays where it was; its current row is taken unless the typed
+    // text is to be kept.
+    const int found = find(m_rows, m_def, byName(), m_text->text());
+    selectRow(found);
+    if (currentRow() >= 0 && (found >= 0 || !m_def.keepTextWhenNotFound)) {
         m_text->setText(rowValue(currentRow()));
         emit rowFound(currentRow());
     }

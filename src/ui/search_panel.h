@@ -42,6 +42,11 @@ struct SearchPanelDef
     bool codesByPrefix = false;
     // A click in the list sends the focus to the close button.
     bool listClickFocusesClose = false;
+    // With an own list: Enter that finds nothing leaves the typed text as it is (otherwise the
+    // text becomes the current row's code or name).
+    bool keepTextWhenNotFound = false;
+    // Changing the choice "by code" / "by name" empties the search text.
+    bool choiceEmptiesText = false;
     // Top-left corner of the panel over the register's fields.
     QPoint position{8, 8};
 };

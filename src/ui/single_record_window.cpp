@@ -115,7 +115,7 @@ void SingleRecordWindow::SaveClick()
         return;
     QString error;
     if (!m_source->save(m_fields->texts(), m_oldKey, &error)) {
-        Dialogs().error(this, m_def.saveFailed);
+        Dialogs().error(this, WithReason(m_def.saveFailed, error));
         return;
     }
     reread();

@@ -2,6 +2,7 @@
 // commands share, on the file and on the server.
 #include "admin/data_backups.h"
 #include "admin_fixture.h"
+#include "common/atomic_file.h"
 #include "db/schema.h"
 #include "test_engine.h"
 
@@ -12,6 +13,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +155,54 @@ TEST_F(BackupsTest, KeepsTheNewestThirtyAndTouchesNothingElse)
     EXPECT_EQ(QFileInfo(kept.last().path).fileName(), QStringLiteral("larderon-20240101-080000-2") + suffix());
     for (const QString &name : others)
         EXPECT_TRUE(QFileInfo::exists(backups + name)) << name.toStdString();
+}
+
+// Anyone who may write the data folder could plant links there: a link named "backup" is refused
+// (never followed to write or remove files elsewhere), and a link named like a backup is no backup.
+TEST_F(BackupsTest, LinksPlantedInTheDataFolderAreNeverFollowed)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString backups = QDir::cleanPath(BackupFolder(folder.databasePath()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), backups));
+    BackupOutcome outcome;
+    QList<BackupFile> listed;
+    QString error;
+    EXPECT_FALSE(MakeBackup(folder.databasePath(), BackupFolder(folder.databasePath()), &outcome, &error));
+    EXPECT_EQ(error, LinkRefusal(backups));
+    EXPECT_FALSE(ListBackups(folder.databasePath(), BackupFolder(folder.databasePath()), &listed, &error));
+    EXPECT_EQ(error, LinkRefusal(backups));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(backups));
+    const BackupFile made = backupNow();
+    const QString fake = backups + QStringLiteral("/larderon-20991231-235959") + suffix();
+    ASSERT_TRUE(QFile::link(made.path, fake));
+    ASSERT_TRUE(ListBackups(folder.databasePath(), backups, &listed, &error)) << error.toStdString();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().path, made.path);
+}
+
+// A backup killed half-way leaves its temporary file in the backup folder; the next backup removes
+// it, but not the temporary of a backup that is still being written.
+TEST_F(BackupsTest, TheNextBackupClearsWhatAKilledOneLeft)
+{
+    const QString backups = BackupFolder(folder.databasePath());
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString killed = backups + QStringLiteral("larderon-20240101-080000") + suffix() + QStringLiteral(".x1Y2z3.part");
+    const QString live = backups + QStringLiteral("larderon-20240102-080000") + suffix() + QStringLiteral(".a1B2c3.part");
+    for (const QString &name : {killed, live}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a backup");
+    }
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    backupNow();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    ::close(held);
 }
 
 TEST_F(BackupsTest, BackupWhileASecondProcessWritesHoldsEveryEarlierCommit)

@@ -72,4 +72,40 @@ TEST(Windows874, RoundTripsEveryAsciiCharacter)
     EXPECT_EQ(DecodeWindows874(bytes), ascii);
 }
 
+// A CSV file counts the rows that hold a character the code page lacks and names their columns, so
+// that the export can say where its file differs from the data.
+TEST(Windows874Csv, CountsTheRowsAndNamesTheColumnsThatLostCharacters)
+{
+    const struct
+    {
+        const char *name;
+        QList<QStringList> rows;
+        int rows_lost;
+        QStringList columns;
+    } cases[] = {
+        {"all representable", {{"P-1", "ปากกา \"ดี\"", "เครื่องเขียน"}}, 0, {}},
+        {"one name", {{"P-1", "Café", "เครื่องดื่ม"}, {"P-2", "ชา", "เครื่องดื่ม"}}, 1, {"ชื่อ"}},
+        {"two rows, two columns",
+         {{"P-1", "กาแฟ \U0001F600", "x"}, {"P-2", "ชา", "群"}, {"P-3", "น้ำ", "y"}},
+         2,
+         {"ชื่อ", "กลุ่ม"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows874Csv csv({QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("กลุ่ม")});
+        csv.addLine(QStringLiteral("รหัส , ชื่อ , กลุ่ม"));
+        for (const QStringList &row : c.rows)
+            csv.addRow(row, QStringLiteral(" "));
+        EXPECT_EQ(csv.losses().rows, c.rows_lost);
+        EXPECT_EQ(csv.losses().columns, c.columns);
+        EXPECT_EQ(csv.losses().any(), c.rows_lost > 0);
+    }
+    Windows874Csv csv({QStringLiteral("a"), QStringLiteral("b")});
+    csv.addRow({QStringLiteral("x\"y"), QStringLiteral("é")}, QStringLiteral(" "));
+    EXPECT_EQ(csv.bytes(), QByteArray("\"x\"\"y\",\"?\" \r\n"));
+    const QString message = Windows874LossMessage(QStringLiteral("Report_Product.csv"), csv.losses());
+    for (const char *part : {"Report_Product.csv", "1 แถว", "คอลัมน์ b", "\"?\"", "Windows-874"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << " not in " << message.toStdString();
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/atomic_file.h"
 #include "db/data_connection.h"
 #include "db/data_folder.h"
 #include "db/default_pictures.h"
@@ -18,6 +19,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +101,117 @@ TEST(InitData, RerunReplacesABrokenPictureAndKeepsAGoodOne)
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("larderon.jpg"))), EncodePicture(DefaultWindowPicture(), "JPG"));
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("picture/temp.jpg"))), ownPicture);
     ExpectOnlyWholeFiles(dir.path());
+}
+
+// A run that fails (here on a small disk: the pictures fit under 100,000 bytes, data.abs does not)
+// removes whatever it made: the folders it had to make, down to the first that was there, and the
+// pictures; a folder that was there keeps what it held.
+TEST(InitData, AFailedRunLeavesNothingItMade)
+{
+    const struct
+    {
+        const char *name;
+        const char *folder; // under a fresh temporary folder
+        bool folderThere;
+        qint64 fileSizeLimit;
+    } cases[] = {
+        {"new folder, no room for a picture", "shop", false, 1000},
+        {"new folders, no room for data.abs", "a/b/shop", false, 100000},
+        {"folder with a file, no room for a picture", "shop", true, 1000},
+        {"folder with a file, no room for data.abs", "shop", true, 100000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir parent;
+        ASSERT_TRUE(parent.isValid());
+        const QString folder = parent.filePath(QString::fromLatin1(c.folder));
+        if (c.folderThere) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile notes(folder + QStringLiteral("/notes.txt"));
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write("the shop's own notes");
+        }
+        const ProcessResult result = RunProcess(kLarderon, {QStringLiteral("init-data"), folder}, c.fileSizeLimit);
+        EXPECT_EQ(result.exitCode, 1) << result.out.toStdString() << result.err.toStdString();
+        if (c.folderThere) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("notes.txt")});
+            EXPECT_EQ(bytesOf(folder + QStringLiteral("/notes.txt")), QByteArray("the shop's own notes"));
+        } else {
+            EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList());
+        }
+    }
+}
+
+// In a shared folder the new data.abs is for the folder's group (as a setgid folder would make it)
+// with the permissions the umask leaves, so that every account of the group can write it; the
+// engine's own default would give rw-r--r-- and the creator's group.
+TEST(InitData, NewDataFollowsTheFoldersGroupAndTheUmask)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const gid_t group = ::geteuid() == 0 ? 12345 : ::getegid();
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), uid_t(-1), group), 0);
+    const mode_t oldMask = ::umask(002);
+    QString error;
+    const bool created = CreateDataFolder(dir.path(), false, &error);
+    ::umask(oldMask);
+    ASSERT_TRUE(created) << error.toStdString();
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("data.abs"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_gid, group);
+}
+
+// A run killed while it built the database leaves its work file (and journal); the next run removes
+// them, but not the work file of a run still building (it holds a lock on it).
+TEST(InitData, ARerunClearsTheWorkFilesOfAKilledRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString killed = dir.filePath(QStringLiteral("data.abs.new-0123456789abcdef"));
+    const QString live = dir.filePath(QStringLiteral("data.abs.new-fedcba9876543210"));
+    for (const QString &name : {killed, killed + QStringLiteral("-journal"), live}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a database");
+    }
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QString error;
+    EXPECT_TRUE(CreateDataFolder(dir.path(), false, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    ::close(held);
+}
+
+// A link planted where init-data puts a picture or the picture folder is refused: nothing behind it
+// is read or written.
+TEST(InitData, LinksInTheFolderAreRefused)
+{
+    for (const char *name : {"logo.bmp", "picture"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir, elsewhere;
+        ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+        const QString victim = elsewhere.filePath(QStringLiteral("id_private"));
+        {
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("private key");
+        }
+        const QString link = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::link(qstrcmp(name, "picture") == 0 ? elsewhere.path() : victim, link));
+        QString error;
+        EXPECT_FALSE(CreateDataFolder(dir.path(), false, &error));
+        EXPECT_TRUE(error.contains(LinkRefusal(link))) << error.toStdString();
+        EXPECT_EQ(bytesOf(victim), QByteArray("private key"));
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("id_private")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QString::fromLatin1(name)});
+    }
 }
 
 // Several runs at once on one folder: one makes data.abs, the others say it exists, and none

@@ -12,15 +12,19 @@
 #include "engine/transaction.h"
 #include "report/report_preview.h"
 #include "ui/fake_dialogs.h"
+#include "ui/search_panel.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -566,6 +570,59 @@ TEST_F(StockWindowTest, TheLinePanelFindsProductsPicturesAndProjects)
     EXPECT_EQ(window->lines().size(), 1);
 }
 
+TEST_F(StockWindowTest, TheLinePanelReplacesADamagedPictureAndReportsAMissingReplacement)
+{
+    // P001.jpg starts as a picture should but stops half way.
+    const QString pictures = folder.folder() + QStringLiteral("picture/");
+    QFile replacement(pictures + QStringLiteral("temp.jpg"));
+    ASSERT_TRUE(replacement.open(QIODevice::ReadOnly));
+    const QByteArray bytes = replacement.readAll();
+    replacement.close();
+    QFile damaged(pictures + QStringLiteral("P001.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+
+    auto window = open(1);
+    addDocument(*window);
+    click(*window, "LineAdd");
+    StockLinePanel *panel = window->linePanel();
+    child<QRadioButton>(*panel, "ProductByCode")->click();
+    dialogs.clear();
+    type(*panel, "ProductBox", QStringLiteral("P001"), true);
+    EXPECT_EQ(panel->pictureCaption(), StockMessages::pictureMissing());
+    EXPECT_FALSE(child<QLabel>(*panel, "ProductPicture")->pixmap().isNull()) << "temp.jpg shows";
+    EXPECT_EQ(dialogs.shown(), QStringList());
+
+    ASSERT_TRUE(QFile::remove(replacement.fileName()));
+    type(*panel, "ProductBox", QStringLiteral("P001"), true);
+    EXPECT_EQ(panel->pictureCaption(), StockMessages::pictureMissing());
+    EXPECT_TRUE(child<QLabel>(*panel, "ProductPicture")->pixmap().isNull());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains(QStringLiteral("temp.jpg"))) << dialogs.errors()[0].toStdString();
+    EXPECT_EQ(panel->balanceText(), QStringLiteral("5")) << "the product is shown all the same";
+}
+
+TEST_F(StockWindowTest, EveryColumnOfTheLinesGridShowsWholeAtTheWindowsSize)
+{
+    insert(QStringLiteral("invoice"), {{"INV_NO", "ISSU1000001"}, {"CUST_NO", "C0001"}});
+    insert(QStringLiteral("invoice1"), {{"INV_NO", "ISSU1000001"}, {"PRO_NO", "P001"}, {"PRO_NAME", QStringLiteral("สินค้า P001")},
+                                        {"FOR_PROJ", "PJ-2568-01"}, {"PRO_QTY", 1.0}, {"STK_POST", 1.0}});
+    auto window = open(1);
+    window->resize(window->sizeHint());
+    QApplication::processEvents();
+    auto *grid = child<QTableView>(*window, "LinesGrid");
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), grid->viewport()->width())
+            << "column " << column << " runs past the grid";
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "caption of column " << column;
+    }
+    const int project = 6;
+    ASSERT_EQ(grid->model()->headerData(project, Qt::Horizontal).toString(), QStringLiteral("เพื่อโครงการ"));
+    EXPECT_GE(header->sectionSize(project), grid->fontMetrics().horizontalAdvance(QStringLiteral("PJ-2568-01")) + 8);
+}
+
 TEST_F(StockWindowTest, BrowsingTheDocuments)
 {
     for (const char *number : {"ISSU1000001", "ISSU1000002", "ISSU1000003"})
@@ -615,6 +672,148 @@ TEST_F(StockWindowTest, BrowsingTheDocuments)
     click(*window, "Save");
     EXPECT_EQ(window->headerMode(), QStringLiteral("normal"));
     EXPECT_EQ(scalar(QStringLiteral("select cust_no from invoice where inv_no = 'ISSU1000003'")).toString(), QStringLiteral("C0002"));
+}
+
+// The party search page: a search that finds nothing leaves the list where it was and the box
+// as typed, so "ใช้ข้อมูลนี้" reports the code instead of taking the row the list was on.
+TEST_F(StockWindowTest, APartySearchThatFindsNothingKeepsWhatWasTyped)
+{
+    insert(QStringLiteral("customer"), {{"CUST_NO", "C0002"}, {"CUST_NAME", QStringLiteral("ฝ่ายผลิต")}});
+    auto window = open(1);
+    click(*window, "Add");
+    click(*window, "PartySearch");
+    auto *panel = child<SearchPanel>(*window, "PartySearchPanel");
+    ASSERT_NE(panel, nullptr);
+    child<QRadioButton>(*panel, "SearchByCode")->click();
+    type(*panel, "SearchText", QStringLiteral("c0002"), true);
+    EXPECT_EQ(text(*panel, "SearchText"), QStringLiteral("C0002"));
+    type(*panel, "SearchText", QStringLiteral("C9999"), true);
+    EXPECT_EQ(text(*panel, "SearchText"), QStringLiteral("C9999"));
+    EXPECT_EQ(panel->rows().text(panel->currentRow(), QStringLiteral("cust_no")), QStringLiteral("C0002"))
+        << "the list stays where it was";
+
+    click(*panel, "SearchClose");
+    EXPECT_EQ(dialogs.messages(), QStringList{StockMessages::partyNotFound()});
+    EXPECT_EQ(text(*window, "PartyCode"), QString());
+    EXPECT_EQ(text(*window, "PartyName"), QString());
+    type(*window, "DocumentDate", QStringLiteral("15/11/2568"));
+    pickEmployee(*window);
+    click(*window, "Save");
+    EXPECT_EQ(dialogs.messages(), (QStringList{StockMessages::partyNotFound(), StockMessages::partyMissing()}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from invoice")).toInt(), 0);
+
+    // By name the same: a name nobody has stays in the box.
+    click(*window, "PartySearch");
+    type(*panel, "SearchText", QStringLiteral("ฝ่ายผ"), true);
+    EXPECT_EQ(text(*panel, "SearchText"), QStringLiteral("ฝ่ายผลิต"));
+    type(*panel, "SearchText", QStringLiteral("ไม่มีใคร"), true);
+    EXPECT_EQ(text(*panel, "SearchText"), QStringLiteral("ไม่มีใคร"));
+}
+
+// Changing "รหัส" / "ชื่อ" on the party search page and on the project search of the line panel
+// starts a new search: the box is emptied and takes the focus.
+TEST_F(StockWindowTest, ChangingTheSearchChoiceEmptiesTheSearchBox)
+{
+    auto window = open(1);
+    QApplication::setActiveWindow(window.get());
+    addDocument(*window);
+    const struct
+    {
+        const char *panel;
+        const char *opener;
+        const char *otherChoice;
+    } cases[] = {
+        {"PartySearchPanel", "PartySearch", "SearchByCode"},
+        {"ProjectSearchPanel", "ProjectSearch", "SearchByName"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.panel);
+        if (QByteArray(c.panel) == "PartySearchPanel") {
+            click(*window, "Edit");
+            click(*window, c.opener);
+        } else {
+            click(*window, "LineAdd");
+            click(*window->linePanel(), c.opener);
+        }
+        auto *panel = child<SearchPanel>(*window, c.panel);
+        ASSERT_NE(panel, nullptr);
+        type(*panel, "SearchText", QStringLiteral("ติดตั้ง"));
+        child<QRadioButton>(*panel, c.otherChoice)->click();
+        EXPECT_EQ(text(*panel, "SearchText"), QString());
+        EXPECT_TRUE(panel->textBox()->hasFocus());
+        if (QByteArray(c.panel) == "PartySearchPanel") {
+            click(*panel, "PartySearchCancel");
+            click(*window, "Cancel");
+        } else {
+            click(*panel, "ProjectCancel");
+            click(*window->linePanel(), "LineClose");
+        }
+    }
+}
+
+TEST_F(StockWindowTest, TheArrowKeysOfTheDocumentListShowTheDocumentUnderTheCursor)
+{
+    for (const char *number : {"ISSU1000001", "ISSU1000002", "ISSU1000003"})
+        insert(QStringLiteral("invoice"), {{"INV_NO", number}, {"CUST_NO", "C0001"}});
+    auto window = open(1);
+    click(*window, "Search");
+    auto *list = child<QTableView>(*window, "DocumentList");
+    ASSERT_EQ(list->currentIndex().row(), 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(window->shownNumber(), QStringLiteral("ISSU1000002"));
+    EXPECT_EQ(Shared().PrintDocNo, QStringLiteral("ISSU1000002"));
+    QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(window->shownNumber(), QStringLiteral("ISSU1000001"));
+    click(*window, "DocumentListBack");
+    EXPECT_EQ(text(*window, "DocumentNumber"), QStringLiteral("ISSU1000001"));
+    EXPECT_EQ(dialogs.shown(), QStringList());
+}
+
+// A party that cannot be read leaves no party behind: the party of the document shown before is
+// never saved with this one.
+TEST_F(StockWindowTest, AFailedPartyReadForgetsThePartyShownBefore)
+{
+    insert(QStringLiteral("customer"), {{"CUST_NO", "C0002"}, {"CUST_NAME", QStringLiteral("ฝ่ายผลิต")}});
+    for (const auto &[number, party] : {std::pair{"ISSU1000001", "C0001"}, std::pair{"ISSU1000002", "C0002"}})
+        insert(QStringLiteral("invoice"), {{"INV_NO", number}, {"CUST_NO", party}, {"INV_DATE", "01/11/2568"},
+                                           {"SALE_NO", "E0001"}, {"SALE_NAME", QStringLiteral("สมชาย ใจดี")}});
+    auto window = open(1);
+    ASSERT_EQ(text(*window, "PartyName"), QStringLiteral("ฝ่ายผลิต"));
+
+    // The register out of reach: its table under another name (a statement of no values).
+    const auto rename = [this](const char *from, const char *to) {
+        QSqlQuery query(db());
+        EXPECT_TRUE(query.exec(QStringLiteral("alter table %1 rename to %2").arg(QLatin1String(from), QLatin1String(to))))
+            << query.lastError().text().toStdString();
+    };
+    rename("customer", "customer_away");
+    click(*window, "First");
+    ASSERT_EQ(window->shownNumber(), QStringLiteral("ISSU1000001"));
+    EXPECT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(text(*window, "PartyName"), QString());
+
+    click(*window, "Edit");
+    click(*window, "Save");
+    EXPECT_EQ(dialogs.messages(), QStringList{StockMessages::partyMissing()});
+    EXPECT_EQ(window->headerMode(), QStringLiteral("edit"));
+    EXPECT_EQ(scalar(QStringLiteral("select cust_no from invoice where inv_no = 'ISSU1000001'")).toString(),
+              QStringLiteral("C0001"));
+
+    // A code typed while the register cannot be read chooses nobody either: the party shown
+    // until then is not saved under the code typed.
+    rename("customer_away", "customer");
+    click(*window, "Cancel");
+    click(*window, "First");
+    ASSERT_EQ(text(*window, "PartyName"), QStringLiteral("ฝ่ายบัญชี"));
+    click(*window, "Edit");
+    rename("customer", "customer_away");
+    dialogs.clear();
+    type(*window, "PartyCode", QStringLiteral("C0002"), true);
+    EXPECT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(text(*window, "PartyCode"), QString());
+    click(*window, "Save");
+    EXPECT_EQ(dialogs.messages(), QStringList{StockMessages::partyMissing()});
+    EXPECT_EQ(window->headerMode(), QStringLiteral("edit"));
 }
 
 // Another copy holding the write lock is waited for (the busy timeout); a lock that outlasts

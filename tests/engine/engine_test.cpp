@@ -1,6 +1,9 @@
 #include "engine_fixture.h"
 
+#include "common/atomic_file.h"
+#include "engine/connection_slots.h"
 #include "engine/maintenance.h"
+#include "engine/server_config.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 TEST_F(EngineFixture, MissingFileIsReportedByName)
@@ -229,6 +233,78 @@ TEST_F(EngineFixture, BackupWritesAConsistentCopy)
     EXPECT_EQ(scalar(*copy, QStringLiteral("SELECT count(*) FROM item")), 500);
 }
 
+// In a shared folder data.abs is writable by several accounts: the file that compaction, repair and
+// restore put in its place keeps its permissions, its group and (run by the superuser) its owner,
+// whatever the umask and the account of whoever ran them; the copy kept before a restore and a
+// backup are no more open than the data file.
+TEST_F(EngineFixture, MaintenanceKeepsThePermissionsAndOwnersOfTheFileItReplaces)
+{
+    const QString backup = dir.filePath(QStringLiteral("backup.abs"));
+    QString error;
+    ASSERT_TRUE(BackupDatabase(path, backup, &error)) << error.toStdString();
+    const bool superuser = ::geteuid() == 0;
+    const uid_t owner = superuser ? 65534 : ::geteuid();
+    const gid_t group = superuser ? 12345 : ::getegid();
+    const QByteArray name = QFile::encodeName(path);
+    const mode_t oldMask = ::umask(022);
+    for (const char *operation : {"compaction", "repair", "restore"}) {
+        SCOPED_TRACE(operation);
+        ASSERT_EQ(::chown(name.constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+        QString report;
+        RestoreOutcome outcome;
+        const bool done = qstrcmp(operation, "compaction") == 0 ? CompactDatabase(path, &error)
+                          : qstrcmp(operation, "repair") == 0   ? RepairDatabase(path, &report, &error)
+                                                                : RestoreData(path, backup, &outcome, &error);
+        ASSERT_TRUE(done) << error.toStdString();
+        struct stat info = {};
+        ASSERT_EQ(::stat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u);
+        EXPECT_EQ(info.st_uid, owner);
+        EXPECT_EQ(info.st_gid, group);
+        if (!outcome.keptAs.isEmpty()) {
+            ASSERT_EQ(::stat(QFile::encodeName(outcome.keptAs).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0644u) << "the umask's mode, no more than the data file's";
+            EXPECT_EQ(info.st_gid, group);
+        }
+    }
+    // A data file of 0600 gives a backup of 0600, though the umask would let everyone read it.
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    const QString privateBackup = dir.filePath(QStringLiteral("private.abs"));
+    ASSERT_TRUE(BackupDatabase(path, privateBackup, &error)) << error.toStdString();
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(privateBackup).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ::umask(oldMask);
+}
+
+// A compaction refused because another run holds the file must not take that run's work file away.
+TEST_F(EngineFixture, ARefusedMaintenanceLeavesTheWorkFileOfTheRunInProgress)
+{
+    const QString backup = dir.filePath(QStringLiteral("backup.abs"));
+    QString error;
+    ASSERT_TRUE(BackupDatabase(path, backup, &error)) << error.toStdString();
+    ConnectionSlot otherRun;
+    ASSERT_TRUE(otherRun.acquireAll(path, &error)) << error.toStdString();
+    const QString work = MaintenanceWorkFile(path);
+    {
+        QFile copy(work);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("the other run's copy so far");
+    }
+    QString report;
+    EXPECT_FALSE(CompactDatabase(path, &error));
+    EXPECT_FALSE(RepairDatabase(path, &report, &error));
+    RestoreOutcome outcome;
+    EXPECT_FALSE(RestoreData(path, backup, &outcome, &error));
+    EXPECT_TRUE(outcome.inUse);
+    EXPECT_EQ(fileBytes(work), QByteArray("the other run's copy so far"));
+    otherRun.release();
+    // Once that run is gone, the next run clears what it left.
+    ASSERT_TRUE(CompactDatabase(path, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work));
+}
+
 namespace {
 
 bool acceptEveryLoss(const QString &)
@@ -340,6 +416,66 @@ TEST_F(EngineFixture, SlotsFileTakesThePermissionsOfTheDatabaseFile)
         EXPECT_EQ(info.st_mode & 0777, c.expected);
     }
     ::umask(oldMask);
+}
+
+// Anyone who may write the shared folder can plant a link, device or FIFO named like the slots file;
+// opening the data must refuse it with a message and never open, widen or lock the file behind it.
+TEST_F(EngineFixture, APlantedSlotsFileIsRefusedAndNothingBehindItChanges)
+{
+    const QString slotsFile = path + QStringLiteral(".slots");
+    const QString victim = dir.filePath(QStringLiteral("id_private"));
+    {
+        QFile key(victim);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("private key");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> plant;
+        QString refusal;
+    } cases[] = {
+        {"a link to a private file", [&] { return QFile::link(victim, slotsFile); }, LinkRefusal(slotsFile)},
+        {"a link to nowhere", [&] { return QFile::link(dir.filePath(QStringLiteral("nowhere")), slotsFile); }, LinkRefusal(slotsFile)},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(slotsFile).constData(), 0666) == 0; }, NotAFileRefusal(slotsFile)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(QFile::encodeName(slotsFile).constData());
+        ASSERT_TRUE(c.plant());
+        QString error;
+        EXPECT_EQ(open(&error), nullptr);
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_FALSE(CompactDatabase(path, &error));
+        EXPECT_TRUE(error.contains(c.refusal)) << error.toStdString();
+    }
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fileBytes(victim), QByteArray("private key"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+}
+
+// server.ini is written by init-data and move-to-server into a folder others may write to: a link
+// planted under its name is refused, never written through.
+TEST_F(EngineFixture, ServerSettingsAreNeverWrittenThroughALink)
+{
+    const QString victim = dir.filePath(QStringLiteral("id_private"));
+    {
+        QFile key(victim);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("private key");
+    }
+    const QString ini = dir.filePath(QStringLiteral("server.ini"));
+    ASSERT_TRUE(QFile::link(victim, ini));
+    ServerConfig server;
+    server.dbname = QStringLiteral("larderon");
+    QString error;
+    EXPECT_FALSE(WriteServerIni(ini, server, &error));
+    EXPECT_EQ(error, LinkRefusal(ini));
+    EXPECT_EQ(fileBytes(victim), QByteArray("private key"));
 }
 
 // data.abs may be a symbolic link to the file elsewhere: maintenance replaces that file and the

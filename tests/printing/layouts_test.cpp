@@ -2,6 +2,7 @@
 #include "printing_fixture.h"
 
 #include "common/baht_text.h"
+#include "common/shared_state.h"
 #include "report/report_types.h"
 
 #include <gtest/gtest.h>
@@ -469,6 +470,83 @@ TEST_F(PrintingTest, LongNoteDetailRule)
             EXPECT_EQ(detail2->text, QString::fromUtf8(lines[i].attrib2)) << "line " << i;
             EXPECT_NEAR(detail2->rect.top() - top, 12.2, kTolerance);
         }
+    }
+}
+
+TEST_F(PrintingTest, LongNoteDetailTextsPrintAsStored)
+{
+    // Blanks are part of what was typed: a lead-in keeps its indent, and a second detail made of
+    // a blank still is a second detail.
+    const struct
+    {
+        const char *attrib;
+        const char *attrib2;
+        double height;
+    } lines[] = {
+        {"  SN 0042", "", 13.5},
+        {"สีแดง ", " ", 18.3},
+        {"", "", 6.6},
+    };
+    QList<QVariantMap> rows;
+    for (const auto &line : lines) {
+        rows.append({{"PRO_NO", QStringLiteral("P%1").arg(rows.size())},
+                     {"ATTRIB", QString::fromUtf8(line.attrib)},
+                     {"ATTRIB2", QString::fromUtf8(line.attrib2)},
+                     {"PRO_QTY", 1.0}});
+    }
+    addDocument(1, "ISSU1000052", {{"CUST_NO", "C0001"}}, rows);
+    const auto document = laidOut("TPrnDO8", "ISSU1000052");
+    ASSERT_EQ(document->pages.size(), 1);
+    const Page &page = document->pages[0];
+    const QList<const PageItem *> codes = page.findAll("pro_no");
+    ASSERT_EQ(codes.size(), rows.size());
+    for (int i = 0; i + 1 < codes.size(); ++i)
+        EXPECT_NEAR(codes[i + 1]->rect.top() - codes[i]->rect.top(), lines[i].height, kTolerance)
+            << "line " << i;
+    const QList<const PageItem *> first = page.findAll("detail1");
+    const QList<const PageItem *> second = page.findAll("detail2");
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(first[0]->text, QStringLiteral("  SN 0042"));
+    EXPECT_EQ(first[1]->text, QStringLiteral("สีแดง "));
+    EXPECT_EQ(second[0]->text, QStringLiteral(" "));
+}
+
+TEST_F(PrintingTest, AnEmptyDocumentNumberPrintsItsDashes)
+{
+    // A window with no document hands over an empty number; the composed number still prints.
+    for (const char *layoutName : {"TPrnDO8", "TPrnORD3", "TPrnDO9s"}) {
+        Shared().PrintDocNo.clear();
+        Shared().PrintDocKind = QByteArray(layoutName) == "TPrnORD3" ? kPurchaseOrder : kGoodsOut;
+        const std::unique_ptr<DocumentLayout> layout = CreateDocumentLayout(QString::fromLatin1(layoutName));
+        QString error;
+        ASSERT_TRUE(layout->prepare(&error)) << error.toStdString();
+        ASSERT_EQ(layout->document()->pages.size(), 1) << layoutName;
+        const PageItem *number = layout->document()->pages[0].find("number");
+        ASSERT_TRUE(number) << layoutName;
+        EXPECT_EQ(number->text, QStringLiteral("--")) << layoutName;
+    }
+}
+
+TEST_F(PrintingTest, LongNotesKeepALongPartyNameLeftOfTheNumberCaption)
+{
+    const QString name = QString(QStringLiteral("ห้างหุ้นส่วนจำกัด ร้านค้าปลีก ")).repeated(4).left(100);
+    addDocument(1, "ISSU1000053", {{"CUST_NO", "C0001"}, {"CUST_NAME", name}}, {});
+    addDocument(5, "TORD5000053", {{"CUST_NO", "S0001"}, {"CUST_NAME", name}}, {});
+    for (const char *number : {"ISSU1000053", "TORD5000053"}) {
+        const QString layoutName = QString::fromLatin1(*number == 'T' ? "TPrnORD3" : "TPrnDO8");
+        const auto document = laidOut(layoutName, QString::fromLatin1(number));
+        ASSERT_EQ(document->pages.size(), 1);
+        const Page &page = document->pages[0];
+        const PageItem *partyName = page.find("party_name");
+        const PageItem *caption = page.find("number_caption");
+        const PageItem *divider = page.find("divider");
+        ASSERT_TRUE(partyName && caption && divider) << number;
+        EXPECT_EQ(partyName->text, name) << number;
+        // The name is cut at the rule that divides the box, before the caption "เลขที่".
+        EXPECT_LE(partyName->rect.right(), divider->rect.left() - divider->penWidth / 2 + kTolerance)
+            << number;
+        EXPECT_LT(partyName->rect.right(), caption->rect.left()) << number;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "printing_fixture.h"
 
+#include "file_nodes.h"
 #include "pdf_text.h"
 #include "run_larderon.h"
 
@@ -159,6 +160,27 @@ TEST_F(PdfDocumentCommand, WritesAWholeFileOrNone)
     QFile file(folder.databasePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), database);
+}
+
+// "-" is the standard output, holding the PDF and nothing else; an existing device is written into
+// and stays a device, and a device that takes no bytes fails the command.
+TEST_F(PdfDocumentCommand, WritesToTheStandardOutputAndIntoDevices)
+{
+    const CommandResult piped = RunLarderon({"pdf-document", folder.folder(), "ISSU1000001", "-"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_TRUE(piped.outBytes.startsWith("%PDF-") && piped.outBytes.trimmed().endsWith("%%EOF"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
+
+    for (const Node node : {Node::Null, Node::Full}) {
+        SCOPED_TRACE(NodeName(node));
+        const QString device = out.filePath(QStringLiteral("device"));
+        QFile::remove(device);
+        if (!MakeNode(device, node))
+            GTEST_SKIP() << "making a device needs the superuser";
+        const CommandResult result = RunLarderon({"pdf-document", folder.folder(), "ISSU1000001", device});
+        EXPECT_EQ(result.exitCode, node == Node::Null ? 0 : 1) << result.err.toStdString();
+        EXPECT_TRUE(IsNode(device, node));
+    }
 }
 
 } // namespace

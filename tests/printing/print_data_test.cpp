@@ -55,7 +55,7 @@ TEST(ComposeDocumentNumber, PrefixKindAndRunningNumber)
         {"ABCD1000123", "ABCD-1-000123"},
         {"RECV3000001", "RECV-3-000001"},
         {"TORD5", "TORD-5-"},
-        {"", ""},
+        {"", "--"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ComposeDocumentNumber(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown));

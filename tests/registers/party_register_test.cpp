@@ -78,7 +78,7 @@ TEST_F(PartyRegister, AnEmployeeWhoseSalaryIsNotANumberIsNotSaved)
     window.fields()->setText(QStringLiteral("SALE_NO"), QStringLiteral("E02"));
     window.fields()->setText(QStringLiteral("SALARY"), QStringLiteral("abc"));
     Trigger(window, "Save");
-    EXPECT_EQ(dialogs.messages(), QStringList{"ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    EXPECT_EQ(dialogs.messages(), QStringList{"ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n'abc' (SALARY) is not a number"});
     EXPECT_EQ(window.mode(), QStringLiteral("add"));
     EXPECT_EQ(count(QStringLiteral("sale")), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "common/shared_state.h"
 #include "engine/transaction.h"
+#include "registers/product_picture.h"
 #include "registers/product_register.h"
 #include "registers/register_sticker_sheet.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QLineEdit>
@@ -116,12 +118,15 @@ TEST_F(ProductRegister, ASaveThatFailsSaysSoAndKeepsWhatWasTyped)
     window.fields()->setText(QStringLiteral("PRO_NO"), QStringLiteral("B"));
     window.fields()->setText(QStringLiteral("PRO_RORDER"), QStringLiteral("abc"));
     Trigger(window, "Save");
-    EXPECT_EQ(dialogs.messages(), QStringList{"ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    // The register's message first, the reason beneath it.
+    const QString saveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n");
+    EXPECT_EQ(dialogs.messages(), QStringList{saveFailed + "'abc' (PRO_RORDER) is not a number"});
     EXPECT_EQ(window.mode(), QStringLiteral("add"));
     EXPECT_EQ(window.fieldText(QStringLiteral("PRO_RORDER")), QStringLiteral("abc"));
     EXPECT_EQ(count(QStringLiteral("product")), 1);
 
-    // Another connection holding the write lock: the engine refuses, the window says so.
+    // Another connection holding the write lock: the engine refuses, the window says so and
+    // gives the engine's reason.
     window.fields()->setText(QStringLiteral("PRO_RORDER"), QStringLiteral("2.5"));
     {
         Transaction lock(db());
@@ -129,13 +134,36 @@ TEST_F(ProductRegister, ASaveThatFailsSaysSoAndKeepsWhatWasTyped)
         ASSERT_TRUE(lock.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
         Trigger(window, "Save");
     }
-    EXPECT_EQ(dialogs.messages().size(), 2);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].startsWith(saveFailed)) << dialogs.messages()[1].toStdString();
+    EXPECT_GT(dialogs.messages()[1].size(), saveFailed.size()) << "the engine's reason follows";
     EXPECT_EQ(window.mode(), QStringLiteral("add"));
     EXPECT_EQ(count(QStringLiteral("product")), 1);
 
     Trigger(window, "Save");
     EXPECT_EQ(window.mode(), QStringLiteral("normal"));
     EXPECT_EQ(scalar(QStringLiteral("select pro_rorder from product where pro_no = 'B'")).toDouble(), 2.5);
+
+    // A delete the engine refuses says so with the reason too, and removes nothing.
+    dialogs.clear();
+    ASSERT_EQ(window.fieldText(QStringLiteral("PRO_NO")), QStringLiteral("B"));
+    {
+        Transaction lock(db());
+        QString error;
+        ASSERT_TRUE(lock.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
+        // The row itself is held too (a server locks rows, not the whole store).
+        QSqlQuery hold(db());
+        hold.prepare(QStringLiteral("update product set pro_name = pro_name where pro_no = :code"));
+        hold.bindValue(QStringLiteral(":code"), QStringLiteral("B"));
+        ASSERT_TRUE(hold.exec());
+        dialogs.answerYesNo(true);
+        Trigger(window, "Delete");
+    }
+    const QString deleteFailed = QStringLiteral("ขณะนี้ ไม่สามารถลบข้อมูลได้ \n");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(deleteFailed)) << dialogs.messages()[0].toStdString();
+    EXPECT_GT(dialogs.messages()[0].size(), deleteFailed.size()) << "the engine's reason follows";
+    EXPECT_EQ(count(QStringLiteral("product")), 2);
 }
 
 TEST_F(ProductRegister, AddAndAddAsCopyStartFromTheProductOnDisplay)
@@ -170,24 +198,52 @@ TEST_F(ProductRegister, AddAndAddAsCopyStartFromTheProductOnDisplay)
               QStringLiteral("1 ป.|ลังDRINK"));
 }
 
-TEST_F(ProductRegister, ThePictureFallsBackToTempJpgAndMayBeMissingAltogether)
+TEST_F(ProductRegister, ThePictureFallsBackToTempJpgAndAMissingTempJpgIsReported)
 {
     const QString pictures = folder.folder() + QStringLiteral("picture/");
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(pictures + QStringLiteral("OWN.jpg")));
+    // A picture whose header is right but whose data stops half way.
+    QFile whole(pictures + QStringLiteral("temp.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile damaged(pictures + QStringLiteral("CUT.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+    ASSERT_TRUE(QImageReader(damaged.fileName()).canRead()) << "the header alone looks right";
+
     const struct
     {
         const char *code;
         const char *file;
-    } cases[] = {{"OWN", "OWN.jpg"}, {"NONE", "temp.jpg"}, {"../OWN", "temp.jpg"}, {"", "temp.jpg"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(TRef_Part_Sql::PictureFile(folder.folder(), QString::fromLatin1(c.code)), pictures + QLatin1String(c.file)) << c.code;
+        bool replaced;
+    } cases[] = {{"OWN", "OWN.jpg", false},
+                 {"NONE", "temp.jpg", true},
+                 {"CUT", "temp.jpg", true},
+                 {"../OWN", "temp.jpg", true},
+                 {"", "temp.jpg", true}};
+    for (const auto &c : cases) {
+        const LoadedPicture picture = LoadProductPicture(folder.folder(), QString::fromLatin1(c.code));
+        EXPECT_EQ(picture.file, pictures + QLatin1String(c.file)) << c.code;
+        EXPECT_EQ(picture.replaced, c.replaced) << c.code;
+        EXPECT_FALSE(picture.image.isNull()) << c.code;
+        EXPECT_EQ(picture.error, QString()) << c.code;
+    }
 
+    // Without a readable temp.jpg there is nothing to show, and the window says why, once.
+    product(QStringLiteral("CUT"), QStringLiteral("1"));
     product(QStringLiteral("NONE"), QStringLiteral("1"));
     ASSERT_TRUE(QFile::remove(pictures + QStringLiteral("temp.jpg")));
-    EXPECT_EQ(TRef_Part_Sql::PictureFile(folder.folder(), QStringLiteral("NONE")), QString());
+    const LoadedPicture none = LoadProductPicture(folder.folder(), QStringLiteral("NONE"));
+    EXPECT_TRUE(none.image.isNull());
+    EXPECT_TRUE(none.error.contains(QStringLiteral("temp.jpg"))) << none.error.toStdString();
     TRef_Part_Sql window;
     EXPECT_TRUE(window.picture().isNull());
-    EXPECT_EQ(dialogs.shown(), QStringList()) << "a missing picture is no error";
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(dialogs.errors()[0], none.error);
+    Trigger(window, "Next");
+    EXPECT_EQ(window.fieldText(QStringLiteral("PRO_NO")), QStringLiteral("NONE"));
+    EXPECT_EQ(dialogs.errors().size(), 1) << "reported once, not at every product";
 }
 
 TEST_F(ProductRegister, TheEanButtonWantsThirteenCharactersAndHandsCodeAndNameToTheSheet)
@@ -263,4 +319,33 @@ TEST_F(ProductRegister, EnterLeavesTheCodeBoxThroughTheDuplicateTest)
     EXPECT_TRUE(window.fields()->box(QStringLiteral("PRO_NAME"))->hasFocus());
     EXPECT_TRUE(Enabled(window, "Save"));
     EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(ProductRegister, CodeNameUnitAndGroupShareTheFirstLine)
+{
+    TRef_Part_Sql window;
+    window.resize(1200, 600);
+    window.show();
+    QWidget *previous = nullptr;
+    for (const char *column : {"PRO_NO", "PRO_NAME", "PRO_UNIT", "PRO_GROUP"}) {
+        QWidget *box = window.fields()->box(QString::fromLatin1(column));
+        ASSERT_NE(box, nullptr) << column;
+        EXPECT_TRUE(box->isVisible()) << column;
+        if (previous) {
+            const QRect before(previous->mapTo(&window, QPoint(0, 0)), previous->size());
+            const QRect here(box->mapTo(&window, QPoint(0, 0)), box->size());
+            EXPECT_EQ(here.center().y(), before.center().y()) << column << " sits on the code's line";
+            EXPECT_GT(here.left(), before.right()) << column << " sits right of the field before it";
+        }
+        previous = box;
+    }
+    // The next field starts a line of its own, under them.
+    QWidget *flag = window.fields()->box(QStringLiteral("CUT_STOCK"));
+    EXPECT_GT(flag->mapTo(&window, QPoint(0, 0)).y(), previous->mapTo(&window, QPoint(0, previous->height())).y());
+
+    // A narrower window narrows the name; a 13-digit code still shows whole.
+    window.resize(900, 600);
+    QApplication::processEvents();
+    QWidget *code = window.fields()->box(QStringLiteral("PRO_NO"));
+    EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(QStringLiteral("8850123456789")) + 8);
 }

@@ -4,6 +4,7 @@
 #include "registers/office_window.h"
 #include "registers/system_settings_window.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -40,6 +41,8 @@ TEST_F(SettingsWindows, TheCompanyProfileSavesItsColumnsAndNeedsAName)
 {
     store({{"OF_NAME", "ร้านเดิม"}, {"PREFIX1", "ISSU"}});
     TRef_Office_Sql window;
+    window.show();
+    QApplication::setActiveWindow(&window);
     EXPECT_EQ(window.fields()->text(QStringLiteral("OF_NAME")), QStringLiteral("ร้านเดิม"));
     EXPECT_TRUE(locked(window, "OF_NAME")) << "nothing can be typed before edit";
     EXPECT_FALSE(window.logo().isNull()) << "logo.bmp of the data folder";
@@ -53,6 +56,8 @@ TEST_F(SettingsWindows, TheCompanyProfileSavesItsColumnsAndNeedsAName)
     Trigger(window, "Save");
     EXPECT_EQ(dialogs.messages(), QStringList{"ไม่มีข้อมูลรหัส ... "});
     EXPECT_EQ(stored("OF_NAME"), QStringLiteral("ร้านเดิม"));
+    EXPECT_EQ(QApplication::focusWidget(), window.fields()->box(QStringLiteral("OF_TAXID")))
+        << "a save without a name goes on at the tax number";
 
     window.fields()->setText(QStringLiteral("OF_NAME"), QStringLiteral("ร้านใหม่"));
     window.fields()->setText(QStringLiteral("OF_TEL"), QStringLiteral("053-111222"));
@@ -147,6 +152,6 @@ TEST_F(SettingsWindows, ASaveThatFindsNoRowSaysSo)
     store({{"OF_NO", "002"}}); // another copy changed the row's branch code meanwhile
     window.fields()->setText(QStringLiteral("OF_NAME"), QStringLiteral("ร้านใหม่"));
     Trigger(window, "Save");
-    EXPECT_EQ(dialogs.errors(), QStringList{"ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    EXPECT_EQ(dialogs.errors(), QStringList{"ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \nNo settings row has OF_NO '001'"});
     EXPECT_EQ(window.mode(), QStringLiteral("edit"));
 }

@@ -1,5 +1,6 @@
 #include "reports_fixture.h"
 
+#include "common/atomic_file.h"
 #include "common/dates.h"
 #include "common/shared_state.h"
 #include "common/win874.h"
@@ -245,6 +246,52 @@ TEST_F(ListingTest, AGroupPickedFromTheListRunsTheListingOnce)
     window.groupBox()->setEditText(QStringLiteral("STAT"));
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(Numbers(window.result().rows), QStringList({"ISSU1000003", "ISSU1000001"}));
+}
+
+// A listing whose rows hold characters the code page lacks is exported with '?' for them, and the
+// window and the command say how many rows and which columns; the window's file in the shared data
+// folder is never written through a link planted under its name.
+TEST_F(ListingTest, ExportsSayWhatTheCodePageLacksAndNeverFollowALink)
+{
+    addDocument(QStringLiteral("ISSU1000020"), QStringLiteral("01/02/2551"), {Line("P-7", 1, QStringLiteral("STAT"), QStringLiteral("Crème"))});
+    const ListingResult result = listing(2, "15/01/2551", "15/02/2551");
+    Windows874Losses losses;
+    const QByteArray csv = ListingCsv(2, result.rows, &losses);
+    EXPECT_EQ(losses.rows, 1);
+    EXPECT_EQ(losses.columns, QStringList({"ชื่อสินค้า"}));
+    const QString warning = Windows874LossMessage(QStringLiteral("Report_Out.csv"), losses);
+
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("out.csv"));
+    const CommandResult written = RunLarderon(
+        {"report", "goods-out", folder.folder(), "--from", "15/01/2551", "--to", "15/02/2551", "--csv", file});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains(warning)) << written.err.toStdString();
+    EXPECT_EQ(FileBytes(file), csv);
+
+    Shared().ListingKind = 2;
+    TBest_Buy window;
+    window.fromPicker()->setDate(QDate(2008, 1, 15));
+    window.toPicker()->setDate(QDate(2008, 2, 15));
+    window.processButton()->click();
+    window.exportButton()->click();
+    EXPECT_EQ(dialogs.messages(), QStringList({QStringLiteral("Export ข้อมูล TO : Report_Out.csv เรียบร้อยแล้ว...\n\n") + warning}));
+    const QString exported = folder.folder() + QStringLiteral("Report_Out.csv");
+    EXPECT_EQ(FileBytes(exported), csv);
+
+    ASSERT_TRUE(QFile::remove(exported));
+    const QString victim = out.filePath(QStringLiteral("id_private"));
+    {
+        QFile key(victim);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("private key");
+    }
+    ASSERT_TRUE(QFile::link(victim, exported));
+    dialogs.clear();
+    window.exportButton()->click();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(LinkRefusal(exported))) << dialogs.errors().first().toStdString();
+    EXPECT_EQ(FileBytes(victim), QByteArray("private key"));
 }
 
 TEST_F(ListingTest, GoodsInWindowTakesItsModeFromTheMenu)

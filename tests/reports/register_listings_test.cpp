@@ -2,7 +2,9 @@
 #include "test_rows.h"
 
 #include "common/win874.h"
+#include "common/atomic_file.h"
 #include "db/row_insert.h"
+#include "engine/data_store.h"
 #include "report/report_layout.h"
 #include "report/report_preview.h"
 #include "reports/find_product_code.h"
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +169,60 @@ TEST_F(ProductListingTest, CsvBytesFromTheWindowAndTheCommand)
     const CommandResult written = RunLarderon(
         {"report", "product-list", folder.folder(), "--search-by", "code-part", "--text", "-", "--sort", "code", "--csv", file});
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(FileBytes(file), csv);
+}
+
+// Report_Product.csv in the shared data folder: a link planted under its name is refused (the file
+// behind it is never written), a new export is no more open than the data, and characters the code
+// page lacks are written as '?' and said, in the window and by the command.
+TEST_F(ProductListingTest, TheExportInTheDataFolderIsSafeAndSaysWhatItCouldNotWrite)
+{
+    addProduct(Product("CAF-1", "Café ☕", "群", 1));
+    Tfind_product_code window;
+    window.searchChoice()->button(5)->click();
+    emit window.textBox()->returnPressed();
+    ASSERT_EQ(window.list()->rowCount(), 5);
+    const QString exported = folder.folder() + QStringLiteral("Report_Product.csv");
+
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("id_private"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("private key");
+    }
+    ASSERT_TRUE(QFile::link(victim, exported));
+    window.exportButton()->click();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(LinkRefusal(exported))) << dialogs.errors().first().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(FileBytes(victim), QByteArray("private key"));
+    ASSERT_TRUE(QFile::remove(exported));
+
+    const QByteArray access = QFile::encodeName(DataAccessFile(folder.databasePath()));
+    ASSERT_EQ(::chmod(access.constData(), 0600), 0);
+    dialogs.clear();
+    window.exportButton()->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Export ข้อมูล TO : Report_Product.csv เรียบร้อยแล้ว...\n\n"))) << message.toStdString();
+    Windows874Losses losses;
+    const QByteArray csv = ProductCsv(window.rows(), &losses);
+    EXPECT_EQ(losses.rows, 1);
+    EXPECT_EQ(losses.columns, QStringList({"ชื่อ", "กลุ่ม"}));
+    EXPECT_TRUE(message.endsWith(Windows874LossMessage(QStringLiteral("Report_Product.csv"), losses))) << message.toStdString();
+    EXPECT_EQ(FileBytes(exported), csv);
+    EXPECT_TRUE(csv.contains("\"Caf? ?\",\"?\""));
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(exported).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("products.csv"));
+    const CommandResult written = RunLarderon({"report", "product-list", folder.folder(), "--search-by", "all", "--csv", file});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains(Windows874LossMessage(QStringLiteral("Report_Product.csv"), losses)))
+        << written.err.toStdString();
     EXPECT_EQ(FileBytes(file), csv);
 }
 

@@ -86,6 +86,11 @@ TEST(StickerCommand, WritesTheSheetOrSaysWhyNot)
     EXPECT_TRUE(written.out.contains("Tbarcode_a10_ean13")) << written.out.toStdString();
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("น้ำดื่ม ขวด 600 มล."))) << PdfText(pdf).toStdString();
     EXPECT_TRUE(RunPdfTool("pdfinfo", {pdf}).contains("453.543 x 623.622 pts")); // 160 x 220 mm
+    // "-" puts the sheet on the standard output, with nothing else there.
+    const CommandResult piped = RunLarderon({"pdf-stickers", folder.folder(), "8850999320014", "-", "--sheet", "a10",
+                                             "--symbology", "ean13"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_TRUE(piped.outBytes.startsWith("%PDF-") && piped.outBytes.trimmed().endsWith("%%EOF"));
 
     const struct
     {

@@ -16,6 +16,7 @@ struct ProcessResult
     int exitCode = -1; // -1 when the program did not end normally
     QString out;
     QString err;
+    QByteArray outBytes; // the standard output as it came (a file written to "-")
 };
 
 inline void LimitFileSize(QProcess &process, qint64 fileSizeLimit)
@@ -40,7 +41,8 @@ inline ProcessResult RunProcess(const QString &program, const QStringList &argum
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.outBytes = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.outBytes);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
