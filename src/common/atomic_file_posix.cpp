@@ -428,6 +428,32 @@ void TemporaryFile::close()
     m_fd = -1;
 }
 
+bool TemporaryFile::sync() const
+{
+    return m_fd >= 0 && ::fsync(m_fd) == 0;
+}
+
+void TemporaryFile::takeOwnersAndModeOf(const QString &replaced)
+{
+    struct stat original = {};
+    if (statOf(replaced, &original) && S_ISREG(original.st_mode))
+        TakeOwnersAndMode(m_fd, original.st_mode, original.st_uid, original.st_gid);
+    else
+        TakeFolderGroup(m_fd, m_umaskMode, QFileInfo(replaced).absolutePath());
+}
+
+bool OpenToOverwriteWithoutLinks(const QString &path, QFile *file, QString *error)
+{
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, systemError());
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, file->errorString());
+    }
+    return true;
+}
+
 void TakeOwnersAndMode(int fd, unsigned likeMode, unsigned likeUid, unsigned likeGid)
 {
     // The owner only for the superuser; the group wherever the owner is one of its members.

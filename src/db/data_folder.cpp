@@ -21,7 +21,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <unistd.h>
 
 
 namespace {
@@ -368,7 +367,7 @@ bool CreateDataFolder(const QString &folder, const NewData &data, QString *error
     failure.clear();
     if (!work.stillInPlace())
         failure = QStringLiteral("the work file '%1' was removed or replaced meanwhile").arg(workFile);
-    else if (::fsync(work.descriptor()) != 0)
+    else if (!work.sync())
         failure = QStringLiteral("the work file '%1' cannot be flushed to disk").arg(workFile);
     if (!failure.isEmpty() || !RenameWithoutReplacing(workFile, databaseFile, &failure)) {
         removeWork();
