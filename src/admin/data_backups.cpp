@@ -108,7 +108,7 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
         const QString target = dir.absoluteFilePath(BackupName(taken, sequence, suffix));
         if (QFileInfo::exists(target))
             continue;
-        if (BackupData(databasePath, target, error, {DataFileCheck()}))
+        if (BackupData(databasePath, target, error, DataMaintenanceOptions()))
             outcome->file = {target, QDateTime::fromString(taken.toString(kStampFormat), kStampFormat), sequence,
                              QFileInfo(target).size()};
         else if (!QFileInfo::exists(target))
@@ -120,8 +120,7 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
 
 bool RestoreBackup(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error)
 {
-    MaintenanceOptions options;
-    options.checkFile = DataFileCheck();
+    MaintenanceOptions options = DataMaintenanceOptions();
     options.checkServerBackup = ServerBackupVersionCheck();
     // On a server: a backup of what is about to be replaced, which the keep rule leaves the
     // backup being restored.

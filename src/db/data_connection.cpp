@@ -1,6 +1,7 @@
 #include "db/data_connection.h"
 
 #include "common/shared_state.h"
+#include "db/data_version.h"
 #include "db/schema.h"
 
 ConnectionSettings CurrentConnectionSettings()
@@ -14,6 +15,14 @@ DatabaseFileCheck DataFileCheck()
     return CheckDataFileHeader;
 }
 
+MaintenanceOptions DataMaintenanceOptions()
+{
+    MaintenanceOptions options;
+    options.checkFile = DataFileCheck();
+    options.serverTables = ServerDataTableNames();
+    return options;
+}
+
 std::unique_ptr<Connection> OpenDataConnection(QString *error)
 {
     return OpenDataConnection(CurrentConnectionSettings(), error);
@@ -24,7 +33,18 @@ std::unique_ptr<Connection> OpenDataConnection(const ConnectionSettings &setting
     ConnectionSettings checked = settings;
     checked.checkFile = DataFileCheck();
     std::unique_ptr<Connection> connection = Connection::open(checked, error);
-    if (connection && !UpgradeSchema(connection->database(), error))
+    if (!connection)
+        return nullptr;
+    if (connection->readOnly()) {
+        // Data that cannot be written is read as it is: an older version is not upgraded (its
+        // tables are the same; it lacks only indexes that make reports faster).
+        int version = 0;
+        if (!ReadDataVersion(connection->database(), &version, error)
+            || !AcceptDataVersion(version, settings.databasePath, error))
+            return nullptr;
+        return connection;
+    }
+    if (!UpgradeSchema(connection->database(), error))
         return nullptr;
     return connection;
 }

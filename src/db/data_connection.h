@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/connection.h"
+#include "engine/maintenance.h"
 
 #include <memory>
 
@@ -12,8 +13,13 @@ ConnectionSettings CurrentConnectionSettings();
 // The test of a data file's header that connections and maintenance run before opening it.
 DatabaseFileCheck DataFileCheck();
 
+// What maintenance of the program's data is given: that test, and on a server the program's own
+// tables (the only ones it works on).
+MaintenanceOptions DataMaintenanceOptions();
+
 // Opens a window's connection to the data file from the shared settings and makes sure the file
 // carries this program's tables (upgrading a file of an earlier build). A file of another program
-// or of a newer build is refused before it is opened. nullptr with the error text on failure.
+// or of a newer build is refused before it is opened. Data that cannot be written is opened to be
+// read as it is. nullptr with the error text on failure.
 std::unique_ptr<Connection> OpenDataConnection(QString *error);
 std::unique_ptr<Connection> OpenDataConnection(const ConnectionSettings &settings, QString *error);

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/shared_state.h"
 #include "db/schema.h"
+#include "db/write_failure.h"
 #include "documents/stock_messages.h"
 #include "registers/product_register.h"
 #include "ui/dialogs.h"
@@ -527,7 +528,7 @@ void StockLinePanel::SaveClick()
         closePanel(true);
         return;
     default:
-        Dialogs().message(this, StockMessages::locked());
+        Dialogs().message(this, DescribeWriteFailure(saved.error, StockMessages::locked()).message());
         emit linesChanged();
         return;
     }

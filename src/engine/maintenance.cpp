@@ -5,6 +5,9 @@
 #include "engine/server_maintenance.h"
 
 #include "common/atomic_file.h"
+#include "engine/connection.h"
+#include "engine/damage_mark.h"
+#include "engine/server_session.h"
 #include "engine/connection_slots.h"
 #include "engine/copy_proof.h"
 #include "engine/raw_database.h"
@@ -14,7 +17,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -140,6 +145,15 @@ bool install(MaintainedFile &file, QString *error)
         return fail(error, QStringLiteral("'%1' cannot be replaced with the rebuilt copy").arg(file.real));
     SyncFolder(QFileInfo(file.real).absolutePath());
     return true;
+}
+
+// A proven file took the place of a damaged one: writes may go on.
+bool clearMark(const QString &databasePath, QString *error)
+{
+    QString failure;
+    if (ClearDamageMark(databasePath, &failure))
+        return true;
+    return fail(error, QStringLiteral("the proven file is in place, but %1: remove it by hand").arg(failure));
 }
 
 // The lines of a repair's report that say nothing was wrong.
@@ -278,6 +292,42 @@ bool restoreFile(const QString &databasePath, const QString &backupFile, Restore
         return failed(failure);
     if (present)
         outcome->keptAs = before;
+    if (!clearMark(databasePath, &failure))
+        return fail(error, QStringLiteral("Restore of '%1' from '%2': %3").arg(databasePath, backupFile, failure));
+    return true;
+}
+
+
+// Whether the file has a journal that a reader must roll back first: a connection that may only
+// read then meets "attempt to write a readonly database". A journal of a write still going on is
+// no such journal (its writer holds the lock) and reading goes on.
+bool JournalToRollBack(const QString &path, bool *left, QString *error)
+{
+    *left = false;
+    if (LeftJournal(path).isEmpty())
+        return true;
+    RawDatabase probe(path, RawDatabase::Access::ReadOnly);
+    if (!probe.isOpen())
+        return fail(error, probe.openError());
+    QSqlQuery read(probe.db());
+    if (read.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return true;
+    constexpr int kReadOnly = 8;
+    if (PrimaryErrorCode(read) != kReadOnly || LeftJournal(path).isEmpty())
+        return fail(error, QStringLiteral("Database file '%1' cannot be read: %2").arg(path, read.lastError().text()));
+    *left = true;
+    return true;
+}
+
+// Rolls the journal left beside path back, the way any connection that may write does when it first
+// reads.
+bool RollBackJournal(const QString &path, QString *error)
+{
+    RawDatabase data(path, RawDatabase::Access::ReadWrite);
+    QString failure = data.openError();
+    if (!data.isOpen() || !data.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"), &failure))
+        return fail(error, QStringLiteral("The journal left by an interrupted write on '%1' cannot be rolled back: %2")
+                               .arg(path, failure));
     return true;
 }
 
@@ -294,7 +344,7 @@ bool CompactDatabase(const QString &databasePath, QString *error, const Maintena
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return CompactServerDatabase(databasePath, store.server, nullptr, error);
+        return CompactServerDatabase(databasePath, store.server, options.serverTables, nullptr, error);
     MaintainedFile file;
     QString failure;
     if (!takeFile(databasePath, options, file, &failure)
@@ -304,6 +354,8 @@ bool CompactDatabase(const QString &databasePath, QString *error, const Maintena
         removeWorkFile(file.work, nullptr);
         return fail(error, QStringLiteral("Compaction of '%1' failed: %2").arg(databasePath, failure));
     }
+    if (!clearMark(databasePath, &failure))
+        return fail(error, QStringLiteral("Compaction of '%1': %2").arg(databasePath, failure));
     return true;
 }
 
@@ -313,7 +365,7 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return RepairServerDatabase(databasePath, store.server, report, error);
+        return RepairServerDatabase(databasePath, store.server, options.serverTables, report, error);
     QStringList findings;
     QString failure;
     MaintainedFile file;
@@ -335,6 +387,8 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
         if (!install(file, &failure))
             return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
         findings.append(kFileRebuilt);
+        if (!clearMark(databasePath, &failure))
+            return finish(false, QStringLiteral("Repair of '%1': %2").arg(databasePath, failure));
         return finish(true, {});
     }
 
@@ -352,6 +406,8 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     if (!install(file, &failure))
         return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
     findings.append(QStringLiteral("File rebuilt row by row"));
+    if (!clearMark(databasePath, &failure))
+        return finish(false, QStringLiteral("Repair of '%1': %2").arg(databasePath, failure));
     return finish(true, {});
 }
 
@@ -396,7 +452,7 @@ bool BackupData(const QString &databasePath, const QString &targetPath, QString 
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return BackupServerDatabase(store.server, targetPath, error);
+        return BackupServerDatabase(store.server, options.serverTables, targetPath, error);
     return BackupDatabase(databasePath, targetPath, error, options);
 }
 
@@ -423,7 +479,8 @@ bool RestoreData(const QString &databasePath, const QString &backupFile, Restore
         return false;
     if (store.kind == EngineKind::Server)
         return RestoreServerDatabase(databasePath, store.server, backupFile,
-                                     {options.checkServerBackup, options.saveServerData}, outcome, error);
+                                     {options.checkServerBackup, options.saveServerData, options.serverTables}, outcome,
+                                     error);
     return restoreFile(databasePath, backupFile, outcome, options, error);
 }
 
@@ -436,12 +493,66 @@ bool CheckData(const QString &databasePath, int maxConnections, QStringList *fin
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return CheckServerDatabase(databasePath, store.server, maxConnections, findings, sound, error);
+        return CheckServerDatabase(databasePath, store.server, options.serverTables, maxConnections, findings, sound,
+                                   error, options.checkData);
     const QString real = FileBehindLinks(databasePath);
-    ConnectionSlot slot;
-    if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error)
-        || !slot.acquire(databasePath, maxConnections, error))
+    if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error))
         return false;
-    *findings = integrityFindings(real, sound);
+    const bool writable = DataFileWritable(databasePath);
+    ConnectionSlot slot;
+    QString slotError;
+    if (!slot.acquire(databasePath, maxConnections, &slotError)) {
+        if (writable)
+            return fail(error, slotError);
+        findings->append(QStringLiteral("The data folder cannot be written: checked without a connection slot (%1)").arg(slotError));
+    }
+
+    // The file as the program would read it: with the journal of an interrupted write rolled back.
+    QTemporaryDir copyFolder;
+    QString checked = real;
+    bool leftJournal = false;
+    if (!JournalToRollBack(real, &leftJournal, error))
+        return false;
+    if (leftJournal) {
+        if (writable) {
+            if (!RollBackJournal(real, error))
+                return false;
+            findings->append(QStringLiteral("A journal left by an interrupted write was rolled back first, as the program does "
+                                            "whenever it opens the data"));
+        } else {
+            checked = copyFolder.filePath(QFileInfo(real).fileName());
+            QString failure;
+            if (!copyFolder.isValid() || !copyBytes(real, checked, &failure)
+                || !copyBytes(LeftJournal(databasePath), checked + QStringLiteral("-journal"), &failure)
+                || !RollBackJournal(checked, &failure))
+                return fail(error, QStringLiteral("A journal left by an interrupted write cannot be rolled back in a data folder "
+                                                  "that cannot be written, nor on a copy: %1")
+                                       .arg(failure));
+            findings->append(QStringLiteral("A journal left by an interrupted write was rolled back on a copy for this check: the "
+                                            "data folder cannot be written (the program rolls it back when it opens the data "
+                                            "where it can write)"));
+        }
+    }
+
+    bool intact = false;
+    const QStringList integrity = integrityFindings(checked, &intact);
+    *findings += integrity;
+    QString what;
+    if (!intact) {
+        QString failure;
+        if (!MarkDamaged(databasePath, integrity.value(0), &failure))
+            findings->append(QStringLiteral("The damage could not be marked beside the data (%1)").arg(failure));
+    } else if (DamageMarked(databasePath, &what)) {
+        findings->append(QStringLiteral("Marked as damaged (%1): nothing is written until a repair removes the mark").arg(what));
+        intact = false;
+    }
+    *sound = intact;
+    if (options.checkData) {
+        RawDatabase data(checked, RawDatabase::Access::ReadOnly);
+        if (!data.isOpen())
+            return fail(error, data.openError());
+        if (!options.checkData(data.db(), findings, sound, error))
+            return false;
+    }
     return true;
 }
