@@ -46,6 +46,23 @@ bool DataFileWritable(const QString &databasePath)
            && ::access(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), W_OK) == 0;
 }
 
+bool TakeConnectionSlot(ConnectionSlot &slot, const QString &databasePath, int maxConnections, QString *error,
+                        QString *withoutSlot)
+{
+    QString refusal;
+    if (slot.acquire(databasePath, maxConnections, &refusal))
+        return true;
+    if (DataFileWritable(databasePath)
+        || ::access(QFile::encodeName(ConnectionSlot::slotFileName(databasePath)).constData(), W_OK) == 0) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    if (withoutSlot)
+        *withoutSlot = refusal;
+    return true;
+}
+
 QString LeftJournal(const QString &databasePath)
 {
     const QFileInfo journal(FileBehindLinks(databasePath) + QStringLiteral("-journal"));
@@ -82,19 +99,10 @@ std::unique_ptr<Connection> Connection::openFile(const ConnectionSettings &setti
     if (!CheckDatabaseFile(settings.databasePath, settings.checkFile, error))
         return nullptr;
 
-    // Data that cannot be written (a read-only medium, a folder this user may only read) is still
-    // read: a slots file that cannot be made or locked there does not stop a connection that only
-    // reads. Where the slots file can be written, a refusal is the limit's and stands.
     const bool writable = DataFileWritable(settings.databasePath);
     ConnectionSlot slot;
-    QString slotError;
-    if (!slot.acquire(settings.databasePath, settings.maxConnections, &slotError)
-        && (writable
-            || ::access(QFile::encodeName(ConnectionSlot::slotFileName(settings.databasePath)).constData(), W_OK) == 0)) {
-        if (error)
-            *error = slotError;
+    if (!TakeConnectionSlot(slot, settings.databasePath, settings.maxConnections, error))
         return nullptr;
-    }
 
     const QString name = uniqueConnectionName();
     {

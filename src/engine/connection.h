@@ -63,6 +63,13 @@ private:
 // Whether this process may write the data file of databasePath and make its journal beside it.
 bool DataFileWritable(const QString &databasePath);
 
+// Takes a slot of maxConnections for a connection to the data file. On data that cannot be written
+// (a read-only medium, a folder this user may only read) a slots file that cannot be made or locked
+// there does not stop a connection that only reads: true without a slot (*withoutSlot, with the
+// reason). Where the slots file can be written, a refusal is the limit's and stands.
+bool TakeConnectionSlot(ConnectionSlot &slot, const QString &databasePath, int maxConnections, QString *error,
+                        QString *withoutSlot = nullptr);
+
 // The journal a write left beside the data file when it was interrupted ("<file>-journal"),
 // or an empty text when there is none.
 QString LeftJournal(const QString &databasePath);

@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "engine/connection.h"
 #include "engine/damage_mark.h"
+#include "engine/database_fault.h"
 #include "engine/server_session.h"
 #include "engine/connection_slots.h"
 #include "engine/copy_proof.h"
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -161,15 +163,24 @@ const QString kNoDamage = QStringLiteral("Integrity check: no damage found");
 const QString kIndexesRebuilt = QStringLiteral("Indexes rebuilt");
 const QString kFileRebuilt = QStringLiteral("File rebuilt");
 
-QStringList integrityFindings(const QString &path, bool *sound = nullptr)
+// damaged, when asked for: the check found damage, or could not run because of damage (not
+// because of a lock, say).
+QStringList integrityFindings(const QString &path, bool *sound = nullptr, bool *damaged = nullptr)
 {
     if (sound)
         *sound = false;
+    if (damaged)
+        *damaged = false;
     RawDatabase source(path, RawDatabase::Access::ReadOnly);
     QStringList check;
     QString failure = source.openError();
-    if (!source.isOpen() || !source.column(QStringLiteral("PRAGMA integrity_check"), &check, &failure))
+    if (!source.isOpen() || !source.column(QStringLiteral("PRAGMA integrity_check"), &check, &failure)) {
+        if (damaged)
+            *damaged = FaultOfText(failure) == DatabaseFault::Damaged;
         return {QStringLiteral("Integrity check could not run: %1").arg(failure)};
+    }
+    if (damaged)
+        *damaged = check != QStringList{QStringLiteral("ok")};
     if (check == QStringList{QStringLiteral("ok")}) {
         if (sound)
             *sound = true;
@@ -296,7 +307,6 @@ bool restoreFile(const QString &databasePath, const QString &backupFile, Restore
         return fail(error, QStringLiteral("Restore of '%1' from '%2': %3").arg(databasePath, backupFile, failure));
     return true;
 }
-
 
 // Whether the file has a journal that a reader must roll back first: a connection that may only
 // read then meets "attempt to write a readonly database". A journal of a write still going on is
@@ -498,31 +508,30 @@ bool CheckData(const QString &databasePath, int maxConnections, QStringList *fin
     const QString real = FileBehindLinks(databasePath);
     if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error))
         return false;
-    const bool writable = DataFileWritable(databasePath);
     ConnectionSlot slot;
-    QString slotError;
-    if (!slot.acquire(databasePath, maxConnections, &slotError)) {
-        if (writable)
-            return fail(error, slotError);
-        findings->append(QStringLiteral("The data folder cannot be written: checked without a connection slot (%1)").arg(slotError));
-    }
+    QString withoutSlot;
+    if (!TakeConnectionSlot(slot, databasePath, maxConnections, error, &withoutSlot))
+        return false;
+    if (!withoutSlot.isEmpty())
+        findings->append(QStringLiteral("The data folder cannot be written: checked without a connection slot (%1)").arg(withoutSlot));
 
     // The file as the program would read it: with the journal of an interrupted write rolled back.
-    QTemporaryDir copyFolder;
+    std::optional<QTemporaryDir> copyFolder;
     QString checked = real;
     bool leftJournal = false;
     if (!JournalToRollBack(real, &leftJournal, error))
         return false;
     if (leftJournal) {
-        if (writable) {
+        if (DataFileWritable(databasePath)) {
             if (!RollBackJournal(real, error))
                 return false;
             findings->append(QStringLiteral("A journal left by an interrupted write was rolled back first, as the program does "
                                             "whenever it opens the data"));
         } else {
-            checked = copyFolder.filePath(QFileInfo(real).fileName());
-            QString failure;
-            if (!copyFolder.isValid() || !copyBytes(real, checked, &failure)
+            copyFolder.emplace();
+            checked = copyFolder->filePath(QFileInfo(real).fileName());
+            QString failure = copyFolder->errorString();
+            if (!copyFolder->isValid() || !copyBytes(real, checked, &failure)
                 || !copyBytes(LeftJournal(databasePath), checked + QStringLiteral("-journal"), &failure)
                 || !RollBackJournal(checked, &failure))
                 return fail(error, QStringLiteral("A journal left by an interrupted write cannot be rolled back in a data folder "
@@ -534,15 +543,15 @@ bool CheckData(const QString &databasePath, int maxConnections, QStringList *fin
         }
     }
 
-    bool intact = false;
-    const QStringList integrity = integrityFindings(checked, &intact);
+    bool intact = false, damaged = false;
+    const QStringList integrity = integrityFindings(checked, &intact, &damaged);
     *findings += integrity;
     QString what;
-    if (!intact) {
+    if (damaged) {
         QString failure;
         if (!MarkDamaged(databasePath, integrity.value(0), &failure))
             findings->append(QStringLiteral("The damage could not be marked beside the data (%1)").arg(failure));
-    } else if (DamageMarked(databasePath, &what)) {
+    } else if (intact && DamageMarked(databasePath, &what)) {
         findings->append(QStringLiteral("Marked as damaged (%1): nothing is written until a repair removes the mark").arg(what));
         intact = false;
     }
