@@ -229,13 +229,15 @@ QStringList integrityFindings(const QString &path, bool *sound = nullptr, bool *
     return findings;
 }
 
-// Copies the bytes of from into the (empty) file to, which is never reached through a link.
+// Copies the bytes of from into the file to (made when missing), which is never reached through a
+// link.
 bool copyBytes(const QString &from, const QString &to, QString *error)
 {
     QFile in(from), out;
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
-    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    // The temporary of a backup exists already; the check's private copy is made here.
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
