@@ -31,6 +31,10 @@
 
 namespace {
 
+// How often a backup of the file tries its read again when it met only the writers' locks (each
+// try waits up to the busy timeout).
+constexpr int kBackupAttempts = 10;
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -473,7 +477,7 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
     QString failure;
     if (!checkFileExists(databasePath, &failure) || !CheckDatabaseFile(real, options.checkFile, &failure))
         return fail(error, failure);
-    const auto write = [&](const QString &temporary, QString *stepError) {
+    const auto copyOnce = [&](const QString &temporary, QString *stepError) {
         // Read-write, so that a journal left by a crashed writer is rolled back as on any open.
         RawDatabase source(real, RawDatabase::Access::ReadWrite);
         if (!source.isOpen())
@@ -482,6 +486,17 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
         if (!ReadDatabaseFacts(source, QStringLiteral("main"), &facts, &schemaError))
             return fail(stepError, QStringLiteral("the schema cannot be read: %1").arg(schemaError));
         return vacuumInto(source, temporary, stepError);
+    };
+    const auto write = [&](const QString &temporary, QString *stepError) {
+        // A reader of the file waits for the writers in turn; on a busy shop's file it may wait
+        // past the busy timeout each time. The copy is only a read: it is tried again for a while.
+        for (int attempt = 1;; ++attempt) {
+            if (copyOnce(temporary, stepError))
+                return true;
+            if (attempt == kBackupAttempts || !stepError || FaultOfText(*stepError) != DatabaseFault::Lock
+                || !QFile::resize(temporary, 0))
+                return false;
+        }
     };
     const auto verify = [&](const QString &temporary, QString *stepError) {
         return ProveCopy(temporary, real, facts, ProofLevel::Structure, {}, stepError);
