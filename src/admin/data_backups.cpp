@@ -137,7 +137,7 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
         const auto nameInUse = [&target] { return QFileInfo::exists(target) || QFileInfo(target).isSymLink(); };
         if (nameInUse())
             continue;
-        if (BackupData(databasePath, target, error, {DataFileCheck()}))
+        if (BackupData(databasePath, target, error, DataMaintenanceOptions()))
             outcome->file = {target, QDateTime::fromString(taken.toString(kStampFormat), kStampFormat), sequence,
                              QFileInfo(target).size()};
         else if (!nameInUse())
@@ -149,8 +149,7 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
 
 bool RestoreBackup(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error)
 {
-    MaintenanceOptions options;
-    options.checkFile = DataFileCheck();
+    MaintenanceOptions options = DataMaintenanceOptions();
     options.checkServerBackup = ServerBackupVersionCheck();
     // On a server: a backup of what is about to be replaced, which the keep rule leaves the
     // backup being restored.

@@ -34,35 +34,37 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
 
 bool CompactData(const QString &databasePath, QString *error)
 {
-    return CompactDatabase(databasePath, error, {DataFileCheck()});
+    return CompactDatabase(databasePath, error, DataMaintenanceOptions());
 }
 
 bool RepairData(const QString &databasePath, QString *report, QString *error,
                 const std::function<bool(const QString &)> &acceptLoss)
 {
-    return RepairDatabase(databasePath, report, error, {DataFileCheck(), acceptLoss});
+    MaintenanceOptions options = DataMaintenanceOptions();
+    options.acceptLoss = acceptLoss;
+    return RepairDatabase(databasePath, report, error, options);
 }
 
 bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QString *error)
 {
     *result = {};
-    bool intact = false;
-    if (!CheckData(databasePath, kToolsConnectionLimit, &result->findings, &intact, error, {DataFileCheck()}))
-        return false;
-    // The version through a connection that upgrades nothing.
-    const std::unique_ptr<Connection> connection = Connection::open(ToolsConnectionSettings(databasePath), error);
-    if (!connection || !ReadDataVersion(connection->database(), &result->version, error))
-        return false;
-    QString refusal;
-    const bool known = AcceptDataVersion(result->version, databasePath, &refusal);
-    QString line = QStringLiteral("Data version %1 (this program writes %2)").arg(result->version).arg(kSchemaVersion);
-    if (!known)
-        line += QStringLiteral(": ") + refusal;
-    else if (result->version < kSchemaVersion)
-        line += QStringLiteral(", upgraded when the program next opens it");
-    result->findings.append(line);
-    result->sound = intact && known;
-    return true;
+    MaintenanceOptions options = DataMaintenanceOptions();
+    // The version of the data as the check saw it, read without upgrading anything.
+    options.checkData = [&](QSqlDatabase db, QStringList *findings, bool *sound, QString *failure) {
+        if (!ReadDataVersion(db, &result->version, failure))
+            return false;
+        QString refusal;
+        const bool known = AcceptDataVersion(result->version, databasePath, &refusal);
+        QString line = QStringLiteral("Data version %1 (this program writes %2)").arg(result->version).arg(kSchemaVersion);
+        if (!known)
+            line += QStringLiteral(": ") + refusal;
+        else if (result->version < kSchemaVersion)
+            line += QStringLiteral(", upgraded when the program next opens it");
+        findings->append(line);
+        *sound = *sound && known;
+        return true;
+    };
+    return CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options);
 }
 
 QString FinishedText()

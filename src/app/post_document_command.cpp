@@ -6,6 +6,7 @@
 #include "app/app_path.h"
 #include "common/dates.h"
 #include "db/schema.h"
+#include "db/write_failure.h"
 #include "documents/document_entry_rules.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_document_store.h"
@@ -56,6 +57,14 @@ struct PostedDocument
 int fail(const Refusal &refusal)
 {
     return FailCommand("post-document", refusal.thai, refusal.english);
+}
+
+// The engine refused a read or the write: another copy's lock as the window says it, a full disk,
+// read-only or damaged data with their own message; what gives the engine's reason.
+Refusal engineRefusal(const QString &what, const QString &engineError)
+{
+    const WriteFailure failure = DescribeWriteFailure(engineError, StockMessages::locked());
+    return {failure.thai, QStringLiteral("%1: %2").arg(what, failure.reason)};
 }
 
 Refusal badDocument(const QString &english)
@@ -201,13 +210,13 @@ std::optional<Refusal> buildHeader(StockDocumentStore &store, const PostedDocume
     QString error;
     RecordList employees;
     if (!store.employees(&employees, &error))
-        return Refusal{StockMessages::locked(), QStringLiteral("cannot read the employees: %1").arg(error)};
+        return engineRefusal(QStringLiteral("cannot read the employees"), error);
     const int employee = document.employee.isEmpty() ? -1 : employees.findEqual(QStringLiteral("SALE_NO"), document.employee);
     if (employee < 0)
         return Refusal{StockMessages::wrongEmployee(), QStringLiteral("no employee has the code \"%1\"").arg(document.employee)};
     QVariantMap party;
     if (!store.readParty(false, document.party, &party, &error))
-        return Refusal{StockMessages::locked(), QStringLiteral("cannot read the party: %1").arg(error)};
+        return engineRefusal(QStringLiteral("cannot read the party"), error);
     if (party.isEmpty())
         return Refusal{StockMessages::partyNotFound(), QStringLiteral("no party has the code \"%1\"").arg(document.party)};
     const EntryProblem wrongTime = DocumentEntryRules::time(document.time);
@@ -232,13 +241,13 @@ std::optional<Refusal> buildLines(StockDocumentStore &store, const PostedDocumen
         const PostedLine &posted = document.lines.at(i);
         QVariantMap product;
         if (!store.readProduct(false, posted.product, &product, &error))
-            return Refusal{StockMessages::locked(), QStringLiteral("cannot read the product: %1").arg(error)};
+            return engineRefusal(QStringLiteral("cannot read the product"), error);
         if (product.isEmpty())
             return lineRefusal(i, posted.product, StockMessages::productNotFound(), QStringLiteral("no such product"));
         if (!posted.project.isEmpty()) {
             QVariantMap project;
             if (!store.readProject(posted.project, &project, &error))
-                return Refusal{StockMessages::locked(), QStringLiteral("cannot read the project: %1").arg(error)};
+                return engineRefusal(QStringLiteral("cannot read the project"), error);
             if (project.isEmpty())
                 return lineRefusal(i, posted.product, StockMessages::projectNotFound(),
                                    QStringLiteral("no project has the code \"%1\"").arg(posted.project));
@@ -279,7 +288,7 @@ Refusal refusalOf(const StockWriteResult &result, const StockDocumentStore &stor
     case Status::Failed:
         break;
     }
-    return {StockMessages::locked(), QStringLiteral("the database refused the write: %1").arg(result.error)};
+    return engineRefusal(QStringLiteral("the database refused the write"), result.error);
 }
 
 int badUsage()
@@ -314,7 +323,7 @@ int PostDocument(const QString &dataFolder, const QByteArray &json)
     if (!store)
         return fail({QStringLiteral("เปิดฐานข้อมูลไม่ได้"), QStringLiteral("cannot open the database: %1").arg(error)});
     if (!store->readSettings(&error))
-        return fail({StockMessages::locked(), QStringLiteral("cannot read the settings: %1").arg(error)});
+        return fail(engineRefusal(QStringLiteral("cannot read the settings"), error));
     QVariantMap header;
     if (auto refused = buildHeader(*store, document, &header))
         return fail(*refused);

@@ -142,9 +142,10 @@ void TakeOwnersAndMode(int fd, unsigned likeMode, unsigned likeUid, unsigned lik
 // folder's group where the system allows, as a setgid folder would.
 void TakeFolderGroup(int fd, unsigned umaskMode, const QString &folder);
 
-// Opens the existing file path to write it from its start (truncated), never through a symbolic
-// link at path; file then owns the descriptor. False with the reason otherwise.
-bool OpenToOverwriteWithoutLinks(const QString &path, QFile *file, QString *error);
+// Opens path to write it from its start (truncated; made, for its user alone, when it is not
+// there), never through a symbolic link at path; file then owns the descriptor. False with the
+// reason otherwise.
+bool OpenToWriteWithoutLinks(const QString &path, QFile *file, QString *error);
 
 // The temporaries WriteFileWhole makes beside final names that match the wildcard pattern of file
 // names (the leftovers of killed runs that RemoveLeftovers clears before a write of such a name).

@@ -442,9 +442,9 @@ void TemporaryFile::takeOwnersAndModeOf(const QString &replaced)
         TakeFolderGroup(m_fd, m_umaskMode, QFileInfo(replaced).absolutePath());
 }
 
-bool OpenToOverwriteWithoutLinks(const QString &path, QFile *file, QString *error)
+bool OpenToWriteWithoutLinks(const QString &path, QFile *file, QString *error)
 {
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail(error, systemError());
     if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {

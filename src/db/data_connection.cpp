@@ -20,7 +20,7 @@ bool BackUpBeforeUpgrade(const QString &databasePath, int fromVersion, QString *
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = UpgradeBackupPath(databasePath, fromVersion);
         QString failure;
-        if (BackupData(databasePath, target, &failure, {DataFileCheck()}))
+        if (BackupData(databasePath, target, &failure, DataMaintenanceOptions()))
             return true;
         if (!QFileInfo::exists(target)) {
             if (error)
@@ -46,6 +46,14 @@ DatabaseFileCheck DataFileCheck()
     return CheckDataFileHeader;
 }
 
+MaintenanceOptions DataMaintenanceOptions()
+{
+    MaintenanceOptions options;
+    options.checkFile = DataFileCheck();
+    options.serverTables = ServerDataTableNames();
+    return options;
+}
+
 std::unique_ptr<Connection> OpenDataConnection(QString *error)
 {
     return OpenDataConnection(CurrentConnectionSettings(), error);
@@ -59,6 +67,13 @@ std::unique_ptr<Connection> OpenDataConnection(const ConnectionSettings &setting
     int version = 0;
     if (!ReadDataVersion(connection->database(), &version, error))
         return nullptr;
+    if (connection->readOnly()) {
+        // Data that cannot be written is read as it is: an older version is not upgraded (its
+        // tables are the same; it lacks only indexes that make reports faster).
+        if (!AcceptDataVersion(version, settings.databasePath, error))
+            return nullptr;
+        return connection;
+    }
     // Data of an earlier build are copied as they are before the upgrade changes them; data of a
     // build this one cannot open are left for the upgrade's refusal.
     if (version < kSchemaVersion && AcceptDataVersion(version, settings.databasePath, nullptr)

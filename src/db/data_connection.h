@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/connection.h"
+#include "engine/maintenance.h"
 
 #include <memory>
 
@@ -12,11 +13,15 @@ ConnectionSettings CurrentConnectionSettings();
 // The test of a data file's header that connections and maintenance run before opening it.
 DatabaseFileCheck DataFileCheck();
 
+// What maintenance of the program's data is given: that test, and on a server the program's own
+// tables (the only ones it works on).
+MaintenanceOptions DataMaintenanceOptions();
+
 // Opens a window's connection to the data from the shared settings, for work: it makes sure the
 // data carries this program's tables, upgrading data of an earlier build after a backup copy of it
 // (see UpgradeBackupPath). Data of another program or of a newer build is refused before it is
-// opened. No data path (no data folder known) gives NoDataFolderMessage(). nullptr with the error
-// text on failure.
+// opened. Data that cannot be written is opened to be read as it is. No data path (no data folder
+// known) gives NoDataFolderMessage(). nullptr with the error text on failure.
 std::unique_ptr<Connection> OpenDataConnection(QString *error);
 std::unique_ptr<Connection> OpenDataConnection(const ConnectionSettings &settings, QString *error);
 

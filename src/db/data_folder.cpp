@@ -264,10 +264,7 @@ bool prepareFolder(const QString &folder, QDir *dir, MadeByThisRun &made, QStrin
 
 bool ServerHoldsNoProgramData(QSqlDatabase db, QString *error)
 {
-    QStringList names = {QStringLiteral("larderon_schema")};
-    for (const TableDef &table : SchemaTables())
-        names.append(table.name.toLower());
-    for (const QString &name : names) {
+    for (const QString &name : ServerDataTableNames()) {
         QSqlQuery probe(db);
         probe.prepare(QStringLiteral("SELECT to_regclass(:name) IS NOT NULL"));
         probe.bindValue(QStringLiteral(":name"), name);

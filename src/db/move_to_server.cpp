@@ -216,7 +216,8 @@ bool CompareTotals(RawDatabase &file, QSqlDatabase server, QStringList *report, 
 
 } // namespace
 
-bool MoveDataFolderToServer(const QString &folder, const ServerConfig &server, QStringList *report, QString *error)
+bool MoveDataFolderToServer(const QString &folder, const ServerConfig &server, QStringList *report, QString *error,
+                            const std::function<void(MoveStep)> &afterStep)
 {
     report->clear();
     const auto fail = [error](const QString &text) {
@@ -224,18 +225,36 @@ bool MoveDataFolderToServer(const QString &folder, const ServerConfig &server, Q
         return false;
     };
     const auto notMoved = [&fail](const QString &why) { return fail(QStringLiteral("Nothing was moved: ") + why); };
+    const auto step = [&afterStep](MoveStep done) {
+        if (afterStep)
+            afterStep(done);
+    };
     const QDir dir(folder);
     const QString databasePath = dir.absoluteFilePath(QStringLiteral("data.abs"));
     const QString ini = dir.absoluteFilePath(QStringLiteral("server.ini"));
-    if (QFileInfo::exists(ini))
-        return fail(QStringLiteral("'%1' already names a server").arg(ini));
-    if (!QFileInfo(databasePath).isFile())
+    if (!QFileInfo(databasePath).isFile()) {
+        if (QFileInfo::exists(ini))
+            return fail(QStringLiteral("'%1' already names a server").arg(ini));
         return fail(QStringLiteral("'%1' holds no data.abs to move").arg(folder));
+    }
+    QString failure;
+    // Both names: a move that was interrupted before data.abs was renamed. The data is still in
+    // data.abs; the move goes on only to the server server.ini names.
+    const bool resuming = QFileInfo::exists(ini);
+    if (resuming) {
+        ServerConfig named;
+        if (!ReadServerIni(ini, &named, &failure))
+            return fail(QStringLiteral("The data is in data.abs, and server.ini cannot be read (%1); remove it and move again")
+                            .arg(failure));
+        if (named.connectionText() != server.connectionText())
+            return fail(QStringLiteral("The data is in data.abs; server.ini names %1, not %2: remove server.ini to move "
+                                       "to %2, or move to %1 to finish the move that was interrupted")
+                            .arg(named.describe(), server.describe()));
+    }
 
     // Nobody may write the file while it is copied: every slot is taken, so no window of any copy
     // of the program is open on it.
     ConnectionSlot everySlot;
-    QString failure;
     if (!everySlot.acquireAll(databasePath, &failure) || !CheckDatabaseFile(databasePath, CheckDataFileHeader, &failure))
         return fail(failure);
     RawDatabase file(databasePath, RawDatabase::Access::ReadWrite);
@@ -250,31 +269,38 @@ bool MoveDataFolderToServer(const QString &folder, const ServerConfig &server, Q
     if (!connection)
         return fail(failure);
     QSqlDatabase db = connection->database();
-    if (!ServerHoldsNoProgramData(db, &failure))
-        return fail(failure);
-
-    Transaction transaction(db);
-    if (!transaction.begin(Transaction::Mode::Immediate, &failure) || !CreateSchema(db, &failure))
-        return notMoved(failure);
-    for (const TableDef &table : SchemaTables()) {
-        if (!CopyTable(file, db, table, &failure) || !ContinueCounter(file, db, table, &failure))
+    if (resuming && !ServerHoldsNoProgramData(db, &failure)) {
+        // The copy was committed before the move stopped: it is used once it still equals the file.
+        if (!CompareTotals(file, db, report, &failure))
+            return notMoved(QStringLiteral("%1; the data is in data.abs, and the server holds an older copy").arg(failure));
+    } else {
+        if (!ServerHoldsNoProgramData(db, &failure))
+            return fail(failure);
+        Transaction transaction(db);
+        if (!transaction.begin(Transaction::Mode::Immediate, &failure) || !CreateSchema(db, &failure))
+            return notMoved(failure);
+        for (const TableDef &table : SchemaTables()) {
+            if (!CopyTable(file, db, table, &failure) || !ContinueCounter(file, db, table, &failure))
+                return notMoved(failure);
+        }
+        if (!CompareTotals(file, db, report, &failure) || !transaction.commit(&failure))
             return notMoved(failure);
     }
-    if (!CompareTotals(file, db, report, &failure))
-        return notMoved(failure);
-    // server.ini before the commit, removed again if the commit fails: the folder never names a
-    // server without the data.
-    if (!WriteServerIni(ini, server, &failure))
-        return notMoved(failure);
-    if (!transaction.commit(&failure)) {
-        QFile::remove(ini);
-        return notMoved(failure);
-    }
+    step(MoveStep::Copied);
+
+    // The folder switches with one rename. Until data.abs is renamed it holds the data, whatever
+    // server.ini says (the opening of a folder that holds both refuses and says so); server.ini is
+    // on the disk before that rename, so that the folder never names neither.
+    if (!WriteServerIni(ini, server, &failure) || !SyncFolder(dir.absolutePath()))
+        return notMoved(QStringLiteral("server.ini cannot be written (%1); the data stays in data.abs").arg(failure));
+    step(MoveStep::ServerNamed);
     const QString moved = databasePath + QStringLiteral(".moved");
     if (!RenameWithoutReplacing(databasePath, moved, &failure))
-        return fail(QStringLiteral("The data is on the server, but data.abs could not be renamed to data.abs.moved (%1); "
-                                   "rename it by hand before the program is started")
+        return fail(QStringLiteral("The data stays in data.abs: it could not be renamed to data.abs.moved (%1); the server "
+                                   "holds a checked copy, and running the move again finishes it")
                         .arg(failure));
+    SyncFolder(dir.absolutePath());
+    step(MoveStep::Switched);
     report->append(QStringLiteral("data.abs is kept as data.abs.moved; server.ini names %1").arg(server.describe()));
     return true;
 }

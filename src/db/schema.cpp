@@ -298,6 +298,14 @@ const QList<TableDef> &SchemaTables()
     return tables;
 }
 
+QStringList ServerDataTableNames()
+{
+    QStringList names = {QStringLiteral("larderon_schema")};
+    for (const TableDef &table : SchemaTables())
+        names.append(table.name.toLower());
+    return names;
+}
+
 const TableDef *FindTable(const QString &name)
 {
     for (const TableDef &table : SchemaTables()) {
@@ -367,7 +375,7 @@ bool UpgradeSchema(QSqlDatabase db, QString *error)
     // The new indexes are planned by figures only once they have been analysed. The upgrade stands
     // without them; they are made again when a report window closes.
     if (upgrading)
-        UpdatePlannerStatistics(db, nullptr);
+        UpdatePlannerStatistics(db, ServerDataTableNames(), nullptr);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The tables of data.abs, their columns in the order the program writes them, and their keys.
 // Widths are the character limits the windows enforce; the store keeps TEXT of any length.
@@ -32,6 +33,9 @@ struct TableDef
 
 // Every table of the database, in creation order.
 const QList<TableDef> &SchemaTables();
+// The tables of the program's data on a server, as the server keeps their names (lower case):
+// larderon_schema and every table above. Server maintenance works on these and on nothing else.
+QStringList ServerDataTableNames();
 const TableDef *FindTable(const QString &name); // case-insensitive
 // Character limit of a text column (0 when unknown or not text).
 int ColumnWidth(const QString &table, const QString &column);

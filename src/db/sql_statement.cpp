@@ -1,9 +1,12 @@
 #include "db/sql_statement.h"
 
+#include "engine/damage_mark.h"
+
 #include <QSqlError>
 
 SqlStatement::SqlStatement(QSqlDatabase db, const QStringList &lines)
-    : m_text(lines.join(QLatin1Char('\n')))
+    : m_db(db)
+    , m_text(lines.join(QLatin1Char('\n')))
     , m_names(parameterNames(m_text))
     , m_query(db)
 {
@@ -76,8 +79,10 @@ bool SqlStatement::exec(QString *error)
         if (!names.contains(entry.first, Qt::CaseInsensitive))
             return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
     }
-    if (!m_prepared && !m_query.prepare(m_text))
+    if (!m_prepared && !m_query.prepare(m_text)) {
+        NoteDatabaseError(m_db, m_query.lastError());
         return fail(m_query.lastError().text());
+    }
     m_prepared = true;
     // Bind with the spelling the text uses; a name used twice in the text gets its value each time.
     for (const QString &name : names) {
@@ -86,8 +91,10 @@ bool SqlStatement::exec(QString *error)
                 m_query.bindValue(QLatin1Char(':') + name, entry.second);
         }
     }
-    if (!m_query.exec())
+    if (!m_query.exec()) {
+        NoteDatabaseError(m_db, m_query.lastError());
         return fail(m_query.lastError().text());
+    }
     return true;
 }
 

@@ -10,7 +10,8 @@
 // of the text has no value or a bound name does not occur in the text, so a misspelt name is a
 // reported error instead of a silent NULL. The text is prepared by the first exec() and reused by
 // every later one, so a statement kept for the life of a connection is prepared once; values bound
-// before a run stay bound for the next unless bound again.
+// before a run stay bound for the next unless bound again. An error of damage on a data file marks
+// the file (engine/damage_mark.h), whatever statement met it.
 class SqlStatement
 {
 public:
@@ -27,6 +28,7 @@ public:
     static QStringList parameterNames(const QString &text);
 
 private:
+    QSqlDatabase m_db;
     QString m_text;
     QStringList m_names; // parameterNames(m_text)
     QSqlQuery m_query;

@@ -2,6 +2,7 @@
 
 #include "common/shared_state.h"
 #include "db/schema.h"
+#include "db/write_failure.h"
 #include "documents/document_entry_rules.h"
 #include "documents/stock_messages.h"
 #include "registers/product_picture.h"
@@ -529,7 +530,7 @@ void StockLinePanel::SaveClick()
         closePanel(true);
         return;
     default:
-        Dialogs().message(this, StockMessages::locked());
+        Dialogs().message(this, DescribeWriteFailure(saved.error, StockMessages::locked()).message());
         emit linesChanged();
         return;
     }

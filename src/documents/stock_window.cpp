@@ -3,6 +3,7 @@
 #include "access/edit_authority.h"
 #include "common/dates.h"
 #include "common/shared_state.h"
+#include "db/write_failure.h"
 #include "documents/document_entry_rules.h"
 #include "documents/document_numbering.h"
 #include "documents/edit_authority_panel.h"
@@ -537,7 +538,7 @@ void Tstock::reportWriteFailure(const StockWriteResult &result)
     case Status::Failed:
         break;
     }
-    Dialogs().message(this, StockMessages::locked());
+    Dialogs().message(this, DescribeWriteFailure(result.error, StockMessages::locked()).message());
 }
 
 void Tstock::DeleteClick()

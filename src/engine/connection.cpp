@@ -1,9 +1,14 @@
 #include "engine/connection.h"
 
+#include "common/atomic_file.h"
+
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,12 +30,43 @@ bool runPragma(QSqlDatabase &db, const QString &pragma, QString *error)
 
 } // namespace
 
-Connection::Connection(QString name, QString path, EngineKind engine, ConnectionSlot slot)
+Connection::Connection(QString name, QString path, EngineKind engine, ConnectionSlot slot, bool readOnly)
     : m_name(std::move(name))
     , m_path(std::move(path))
     , m_engine(engine)
     , m_slot(std::move(slot))
+    , m_readOnly(readOnly)
 {
+}
+
+bool DataFileWritable(const QString &databasePath)
+{
+    const QString real = FileBehindLinks(databasePath);
+    return ::access(QFile::encodeName(real).constData(), W_OK) == 0
+           && ::access(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), W_OK) == 0;
+}
+
+bool TakeConnectionSlot(ConnectionSlot &slot, const QString &databasePath, int maxConnections, QString *error,
+                        QString *withoutSlot)
+{
+    QString refusal;
+    if (slot.acquire(databasePath, maxConnections, &refusal))
+        return true;
+    if (DataFileWritable(databasePath)
+        || ::access(QFile::encodeName(ConnectionSlot::slotFileName(databasePath)).constData(), W_OK) == 0) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    if (withoutSlot)
+        *withoutSlot = refusal;
+    return true;
+}
+
+QString LeftJournal(const QString &databasePath)
+{
+    const QFileInfo journal(FileBehindLinks(databasePath) + QStringLiteral("-journal"));
+    return journal.isFile() && journal.size() > 0 ? journal.filePath() : QString();
 }
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings &settings, QString *error)
@@ -63,36 +99,49 @@ std::unique_ptr<Connection> Connection::openFile(const ConnectionSettings &setti
     if (!CheckDatabaseFile(settings.databasePath, settings.checkFile, error))
         return nullptr;
 
+    const bool writable = DataFileWritable(settings.databasePath);
     ConnectionSlot slot;
-    if (!slot.acquire(settings.databasePath, settings.maxConnections, error))
+    if (!TakeConnectionSlot(slot, settings.databasePath, settings.maxConnections, error))
         return nullptr;
 
     const QString name = uniqueConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(settings.databasePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        if (!writable)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         bool ok = db.open();
         QString failure = ok ? QString() : db.lastError().text();
         // A rollback journal with full sync is what keeps the file sound on a shared network
-        // folder, where write-ahead logging cannot work.
+        // folder, where write-ahead logging cannot work. Checking each cell's size as its page is
+        // read turns most damage a statement meets into an error of damage, instead of a write
+        // that goes on into the damaged page.
         ok = ok && runPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"), &failure)
              && runPragma(db, QStringLiteral("PRAGMA synchronous=FULL"), &failure)
+             && runPragma(db, QStringLiteral("PRAGMA cell_size_check=ON"), &failure)
              && runPragma(db, settings.multiUser ? QStringLiteral("PRAGMA locking_mode=NORMAL")
                                                  : QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
                           &failure)
-             // Reading the schema proves the file is a database and not some other file.
+             // Reading the schema proves the file is a database and not some other file (and rolls
+             // back a journal an interrupted write left, where the file can be written).
              && runPragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), &failure);
         if (!ok) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
+            if (!writable && !LeftJournal(settings.databasePath).isEmpty())
+                failure = QStringLiteral("an interrupted write left its journal '%1', which can be rolled back only "
+                                         "where the data folder can be written (%2)")
+                              .arg(LeftJournal(settings.databasePath), failure);
             if (error)
                 *error = QStringLiteral("Cannot open database file '%1': %2").arg(settings.databasePath, failure);
             return nullptr;
         }
     }
-    return std::unique_ptr<Connection>(new Connection(name, settings.databasePath, EngineKind::File, std::move(slot)));
+    return std::unique_ptr<Connection>(
+        new Connection(name, settings.databasePath, EngineKind::File, std::move(slot), !writable));
 }
 
 std::unique_ptr<Connection> Connection::openServer(const ConnectionSettings &settings, const ServerConfig &server,
@@ -128,10 +177,10 @@ std::unique_ptr<Connection> Connection::openServer(const ConnectionSettings &set
         db.setConnectOptions(options.join(u';'));
         bool ok = db.open();
         failure = ok ? QString() : db.lastError().text();
-        ok = ok && runPragma(db, QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs), &failure);
-        // The server's notices ("no indexes to reindex", "does not exist, skipping") are no message
-        // of the program's; libpq would print them on standard error, into a command's output.
-        ok = ok && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure);
+        ok = ok && runPragma(db, QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs), &failure)
+             // The server's notices ("table ... has no indexes to reindex", "... does not exist,
+             // skipping") are no failures; libpq would print each on standard error.
+             && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure);
         // The slot: the first of the limit's advisory locks that no other session holds.
         for (int candidate = 1; ok && slot == 0 && candidate <= settings.maxConnections; ++candidate) {
             QSqlQuery take(db);

@@ -16,8 +16,11 @@ bool LocateDataStore(const QString &databasePath, DataStore *store, QString *err
     if (!QFileInfo::exists(ini))
         return true;
     if (QFileInfo::exists(databasePath) || QFileInfo(databasePath).isSymLink()) {
-        *error = QStringLiteral("The data folder '%1' holds both data.abs and server.ini; remove the one that is not "
-                                "in use")
+        // data.abs holds the data until a move to a server renames it: a move that stopped before
+        // that leaves both names.
+        *error = QStringLiteral("The data folder '%1' holds both data.abs and server.ini: the data is in data.abs (a move "
+                                "to the server that server.ini names did not finish); move it again to finish the move, or "
+                                "remove server.ini to go on with data.abs")
                      .arg(QFileInfo(databasePath).absolutePath());
         return false;
     }

@@ -23,7 +23,8 @@ QString ServerIniPath(const QString &databasePath);
 
 // Which engine keeps the data of the folder of databasePath: a readable server.ini names a
 // server; otherwise the file. Both server.ini and data.abs present, or a server.ini that cannot be
-// read, is an error and nothing is opened.
+// read, is an error and nothing is opened; with both, the message says that data.abs holds the
+// data (a move to a server renames data.abs as its last step).
 bool LocateDataStore(const QString &databasePath, DataStore *store, QString *error);
 
 // The file whose permissions say who may read the data of the folder of databasePath: data.abs, or

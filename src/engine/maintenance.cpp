@@ -5,6 +5,10 @@
 #include "engine/server_maintenance.h"
 
 #include "common/atomic_file.h"
+#include "engine/connection.h"
+#include "engine/damage_mark.h"
+#include "engine/database_fault.h"
+#include "engine/server_session.h"
 #include "engine/connection_slots.h"
 #include "engine/copy_proof.h"
 #include "engine/raw_database.h"
@@ -14,12 +18,19 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// How often a backup of the file tries its read again when it met only the writers' locks (each
+// try waits up to the busy timeout).
+constexpr int kBackupAttempts = 10;
 
 bool fail(QString *error, const QString &text)
 {
@@ -168,20 +179,38 @@ bool install(MaintainedFile &file, QString *error)
     return true;
 }
 
+// A proven file took the place of a damaged one: writes may go on.
+bool clearMark(const QString &databasePath, QString *error)
+{
+    QString failure;
+    if (ClearDamageMark(databasePath, &failure))
+        return true;
+    return fail(error, QStringLiteral("the proven file is in place, but %1: remove it by hand").arg(failure));
+}
+
 // The lines of a repair's report that say nothing was wrong.
 const QString kNoDamage = QStringLiteral("Integrity check: no damage found");
 const QString kIndexesRebuilt = QStringLiteral("Indexes rebuilt");
 const QString kFileRebuilt = QStringLiteral("File rebuilt");
 
-QStringList integrityFindings(const QString &path, bool *sound = nullptr)
+// damaged, when asked for: the check found damage, or could not run because of damage (not
+// because of a lock, say).
+QStringList integrityFindings(const QString &path, bool *sound = nullptr, bool *damaged = nullptr)
 {
     if (sound)
         *sound = false;
+    if (damaged)
+        *damaged = false;
     RawDatabase source(path, RawDatabase::Access::ReadOnly);
     QStringList check;
     QString failure = source.openError();
-    if (!source.isOpen() || !source.column(QStringLiteral("PRAGMA integrity_check"), &check, &failure))
+    if (!source.isOpen() || !source.column(QStringLiteral("PRAGMA integrity_check"), &check, &failure)) {
+        if (damaged)
+            *damaged = FaultOfText(failure) == DatabaseFault::Damaged;
         return {QStringLiteral("Integrity check could not run: %1").arg(failure)};
+    }
+    if (damaged)
+        *damaged = check != QStringList{QStringLiteral("ok")};
     if (check == QStringList{QStringLiteral("ok")}) {
         if (sound)
             *sound = true;
@@ -196,13 +225,15 @@ QStringList integrityFindings(const QString &path, bool *sound = nullptr)
     return findings;
 }
 
-// Copies the bytes of from into the (empty) file to, which is never reached through a link.
+// Copies the bytes of from into the file to (made when missing), which is never reached through a
+// link.
 bool copyBytes(const QString &from, const QString &to, QString *error)
 {
     QFile in(from), out;
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
-    if (!OpenToOverwriteWithoutLinks(to, &out, nullptr))
+    // The temporary of a backup exists already; the check's private copy is made here.
+    if (!OpenToWriteWithoutLinks(to, &out, nullptr))
         return fail(error, QStringLiteral("cannot write '%1'").arg(to));
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
@@ -308,6 +339,41 @@ bool restoreFile(const QString &databasePath, const QString &backupFile, Restore
         return failed(failure);
     if (present)
         outcome->keptAs = before;
+    if (!clearMark(databasePath, &failure))
+        return fail(error, QStringLiteral("Restore of '%1' from '%2': %3").arg(databasePath, backupFile, failure));
+    return true;
+}
+
+// Whether the file has a journal that a reader must roll back first: a connection that may only
+// read then meets "attempt to write a readonly database". A journal of a write still going on is
+// no such journal (its writer holds the lock) and reading goes on.
+bool JournalToRollBack(const QString &path, bool *left, QString *error)
+{
+    *left = false;
+    if (LeftJournal(path).isEmpty())
+        return true;
+    RawDatabase probe(path, RawDatabase::Access::ReadOnly);
+    if (!probe.isOpen())
+        return fail(error, probe.openError());
+    QSqlQuery read(probe.db());
+    if (read.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return true;
+    constexpr int kReadOnly = 8;
+    if (PrimaryErrorCode(read) != kReadOnly || LeftJournal(path).isEmpty())
+        return fail(error, QStringLiteral("Database file '%1' cannot be read: %2").arg(path, read.lastError().text()));
+    *left = true;
+    return true;
+}
+
+// Rolls the journal left beside path back, the way any connection that may write does when it first
+// reads.
+bool RollBackJournal(const QString &path, QString *error)
+{
+    RawDatabase data(path, RawDatabase::Access::ReadWrite);
+    QString failure = data.openError();
+    if (!data.isOpen() || !data.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"), &failure))
+        return fail(error, QStringLiteral("The journal left by an interrupted write on '%1' cannot be rolled back: %2")
+                               .arg(path, failure));
     return true;
 }
 
@@ -324,7 +390,7 @@ bool CompactDatabase(const QString &databasePath, QString *error, const Maintena
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return CompactServerDatabase(databasePath, store.server, nullptr, error);
+        return CompactServerDatabase(databasePath, store.server, options.serverTables, nullptr, error);
     MaintainedFile file;
     QString failure;
     if (!takeFile(databasePath, options, file, &failure)
@@ -334,6 +400,8 @@ bool CompactDatabase(const QString &databasePath, QString *error, const Maintena
         dropWorkFile(file);
         return fail(error, QStringLiteral("Compaction of '%1' failed: %2").arg(databasePath, failure));
     }
+    if (!clearMark(databasePath, &failure))
+        return fail(error, QStringLiteral("Compaction of '%1': %2").arg(databasePath, failure));
     return true;
 }
 
@@ -343,7 +411,7 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return RepairServerDatabase(databasePath, store.server, report, error);
+        return RepairServerDatabase(databasePath, store.server, options.serverTables, report, error);
     QStringList findings;
     QString failure;
     MaintainedFile file;
@@ -365,6 +433,8 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
         if (!install(file, &failure))
             return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
         findings.append(kFileRebuilt);
+        if (!clearMark(databasePath, &failure))
+            return finish(false, QStringLiteral("Repair of '%1': %2").arg(databasePath, failure));
         return finish(true, {});
     }
 
@@ -383,6 +453,8 @@ bool RepairDatabase(const QString &databasePath, QString *report, QString *error
     if (!install(file, &failure))
         return finish(false, QStringLiteral("Repair of '%1' failed: %2; the file is left as it was").arg(databasePath, failure));
     findings.append(QStringLiteral("File rebuilt row by row"));
+    if (!clearMark(databasePath, &failure))
+        return finish(false, QStringLiteral("Repair of '%1': %2").arg(databasePath, failure));
     return finish(true, {});
 }
 
@@ -393,7 +465,7 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
     QString failure;
     if (!checkFileExists(databasePath, &failure) || !CheckDatabaseFile(real, options.checkFile, &failure))
         return fail(error, failure);
-    const auto write = [&](const QString &temporary, QString *stepError) {
+    const auto copyOnce = [&](const QString &temporary, QString *stepError) {
         // Read-write, so that a journal left by a crashed writer is rolled back as on any open.
         RawDatabase source(real, RawDatabase::Access::ReadWrite);
         if (!source.isOpen())
@@ -402,6 +474,17 @@ bool BackupDatabase(const QString &databasePath, const QString &targetPath, QStr
         if (!ReadDatabaseFacts(source, QStringLiteral("main"), &facts, &schemaError))
             return fail(stepError, QStringLiteral("the schema cannot be read: %1").arg(schemaError));
         return vacuumInto(source, temporary, stepError);
+    };
+    const auto write = [&](const QString &temporary, QString *stepError) {
+        // A reader of the file waits for the writers in turn; on a busy shop's file it may wait
+        // past the busy timeout each time. The copy is only a read: it is tried again for a while.
+        for (int attempt = 1;; ++attempt) {
+            if (copyOnce(temporary, stepError))
+                return true;
+            if (attempt == kBackupAttempts || !stepError || FaultOfText(*stepError) != DatabaseFault::Lock
+                || !QFile::resize(temporary, 0))
+                return false;
+        }
     };
     const auto verify = [&](const QString &temporary, QString *stepError) {
         return ProveCopy(temporary, real, facts, ProofLevel::Structure, {}, stepError);
@@ -431,7 +514,7 @@ bool BackupData(const QString &databasePath, const QString &targetPath, QString 
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return BackupServerDatabase(store.server, targetPath, error, DataAccessFile(databasePath));
+        return BackupServerDatabase(store.server, options.serverTables, targetPath, error, DataAccessFile(databasePath));
     return BackupDatabase(databasePath, targetPath, error, options);
 }
 
@@ -458,7 +541,8 @@ bool RestoreData(const QString &databasePath, const QString &backupFile, Restore
         return false;
     if (store.kind == EngineKind::Server)
         return RestoreServerDatabase(databasePath, store.server, backupFile,
-                                     {options.checkServerBackup, options.saveServerData}, outcome, error);
+                                     {options.checkServerBackup, options.saveServerData, options.serverTables}, outcome,
+                                     error);
     return restoreFile(databasePath, backupFile, outcome, options, error);
 }
 
@@ -471,12 +555,65 @@ bool CheckData(const QString &databasePath, int maxConnections, QStringList *fin
     if (!LocateDataStore(databasePath, &store, error))
         return false;
     if (store.kind == EngineKind::Server)
-        return CheckServerDatabase(databasePath, store.server, maxConnections, findings, sound, error);
+        return CheckServerDatabase(databasePath, store.server, options.serverTables, maxConnections, findings, sound,
+                                   error, options.checkData);
     const QString real = FileBehindLinks(databasePath);
-    ConnectionSlot slot;
-    if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error)
-        || !slot.acquire(databasePath, maxConnections, error))
+    if (!checkFileExists(databasePath, error) || !CheckDatabaseFile(real, options.checkFile, error))
         return false;
-    *findings = integrityFindings(real, sound);
+    ConnectionSlot slot;
+    QString withoutSlot;
+    if (!TakeConnectionSlot(slot, databasePath, maxConnections, error, &withoutSlot))
+        return false;
+    if (!withoutSlot.isEmpty())
+        findings->append(QStringLiteral("The data folder cannot be written: checked without a connection slot (%1)").arg(withoutSlot));
+
+    // The file as the program would read it: with the journal of an interrupted write rolled back.
+    std::optional<QTemporaryDir> copyFolder;
+    QString checked = real;
+    bool leftJournal = false;
+    if (!JournalToRollBack(real, &leftJournal, error))
+        return false;
+    if (leftJournal) {
+        if (DataFileWritable(databasePath)) {
+            if (!RollBackJournal(real, error))
+                return false;
+            findings->append(QStringLiteral("A journal left by an interrupted write was rolled back first, as the program does "
+                                            "whenever it opens the data"));
+        } else {
+            copyFolder.emplace();
+            checked = copyFolder->filePath(QFileInfo(real).fileName());
+            QString failure = copyFolder->errorString();
+            if (!copyFolder->isValid() || !copyBytes(real, checked, &failure)
+                || !copyBytes(LeftJournal(databasePath), checked + QStringLiteral("-journal"), &failure)
+                || !RollBackJournal(checked, &failure))
+                return fail(error, QStringLiteral("A journal left by an interrupted write cannot be rolled back in a data folder "
+                                                  "that cannot be written, nor on a copy: %1")
+                                       .arg(failure));
+            findings->append(QStringLiteral("A journal left by an interrupted write was rolled back on a copy for this check: the "
+                                            "data folder cannot be written (the program rolls it back when it opens the data "
+                                            "where it can write)"));
+        }
+    }
+
+    bool intact = false, damaged = false;
+    const QStringList integrity = integrityFindings(checked, &intact, &damaged);
+    *findings += integrity;
+    QString what;
+    if (damaged) {
+        QString failure;
+        if (!MarkDamaged(databasePath, integrity.value(0), &failure))
+            findings->append(QStringLiteral("The damage could not be marked beside the data (%1)").arg(failure));
+    } else if (intact && DamageMarked(databasePath, &what)) {
+        findings->append(QStringLiteral("Marked as damaged (%1): nothing is written until a repair removes the mark").arg(what));
+        intact = false;
+    }
+    *sound = intact;
+    if (options.checkData) {
+        RawDatabase data(checked, RawDatabase::Access::ReadOnly);
+        if (!data.isOpen())
+            return fail(error, data.openError());
+        if (!options.checkData(data.db(), findings, sound, error))
+            return false;
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/database_file.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,8 @@
 // stays a link), prove the copy against the original (schema, version, every row by key, the
 // auto-increment counters, the integrity check) and put it in place with one atomic rename only
 // then, after checking that their hold on the slots is still the hold on the file's slots. A
-// failure at any step leaves the original file as it was.
+// failure at any step leaves the original file as it was. A proven file in place (compaction,
+// repair, restore) removes the file's damage mark (damage_mark.h).
 
 struct MaintenanceOptions
 {
@@ -31,6 +33,13 @@ struct MaintenanceOptions
     // Restore on a server only, and required there: writes a backup of the data about to be
     // replaced, while nothing else is connected, and says where it is.
     std::function<bool(QString *savedAs, QString *error)> saveServerData = {};
+    // On a server, required there: the program's own tables (the names the schema defines). Check,
+    // compaction, repair, backup and restore work on these and never on other tables of the schema.
+    QStringList serverTables = {};
+    // Check only: the data layer's own checks (the data version, ...), run on the data as the check
+    // sees it (on the file the state it checked, a journal an interrupted write left rolled back).
+    // They add findings and clear *sound for a problem; false when they cannot run.
+    std::function<bool(QSqlDatabase db, QStringList *findings, bool *sound, QString *error)> checkData = {};
 };
 
 struct RestoreOutcome
@@ -87,7 +96,14 @@ QString BeforeRestoreFile(const QString &databasePath);
 
 // Checks the folder's data without changing it, through one connection of maxConnections: on the
 // file the engine's integrity check, on a server every row of every table read through and every
-// index valid (and checked by the amcheck extension where the database has it). findings get one
-// line per step; *sound says whether nothing was found wrong. False when the check cannot run.
+// index valid (and checked by the amcheck extension where the database has it); then
+// options.checkData. findings get one line per step; *sound says whether nothing was found wrong.
+// False when the check cannot run.
+//
+// On the file: a journal left by an interrupted write is rolled back first, as any opening of the
+// data does (a finding says so); where the folder cannot be written, it is rolled back on a copy
+// of the file made for the check, and the data is left as it is. Damage found marks the file
+// (damage_mark.h); a file that carries the mark is not sound until it is repaired. Data on a
+// read-only medium is checked without a connection slot.
 bool CheckData(const QString &databasePath, int maxConnections, QStringList *findings, bool *sound, QString *error,
                const MaintenanceOptions &options = {});

@@ -85,13 +85,6 @@ QVariant RawDatabase::scalar(const QString &sql, QString *error, const QVariantM
     return {};
 }
 
-QString QuotedName(const QString &identifier)
-{
-    QString text = identifier;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 int PrimaryErrorCode(const QSqlQuery &query)
 {
     return query.lastError().nativeErrorCode().toInt() & 0xff;

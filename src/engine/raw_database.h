@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/sql_text.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -33,9 +35,6 @@ private:
     bool m_open = false;
     QString m_error;
 };
-
-// An identifier in double quotes, for table and index names read from the schema.
-QString QuotedName(const QString &identifier);
 
 // SQLite's primary result code of a failed statement (SQLITE_CORRUPT is 11, SQLITE_NOTADB 26).
 int PrimaryErrorCode(const QSqlQuery &query);

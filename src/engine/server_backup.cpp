@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "engine/connection.h"
 #include "engine/server_session.h"
+#include "engine/sql_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,14 +83,40 @@ bool RunClientProgram(const QString &name, const QStringList &arguments, const S
                                                          : messages));
 }
 
-// Drops every table of the schema the program works in, so that the database holds afterwards
-// exactly the backup's tables (also when the data gained a table after the backup was taken).
-const char kDropDataTables[] =
-    "DO $$ DECLARE t record; BEGIN\n"
-    "  FOR t IN SELECT schemaname, tablename FROM pg_tables WHERE schemaname = current_schema() LOOP\n"
-    "    EXECUTE format('DROP TABLE %I.%I CASCADE', t.schemaname, t.tablename);\n"
-    "  END LOOP;\n"
-    "END $$;\n";
+// A name as a pattern of the client programs' --table option: in double quotes, so that no character
+// of it is read as a wildcard.
+QString PatternQuoted(const QString &name)
+{
+    return QuotedName(name);
+}
+
+// The schema the program's tables are in: the one the server's search path gives a session of the
+// data folder's settings.
+bool CurrentSchema(const ServerConfig &server, QString *schema, QString *error)
+{
+    QByteArray out;
+    if (!RunClientProgram(QStringLiteral("psql"),
+                          {QStringLiteral("--no-psqlrc"), QStringLiteral("--no-align"), QStringLiteral("--tuples-only"),
+                           QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                           QStringLiteral("--command=SELECT current_schema()")},
+                          &server, &out, error))
+        return false;
+    *schema = QString::fromUtf8(out).trimmed();
+    if (schema->isEmpty())
+        return fail(error, QStringLiteral("the server names no schema for the data (its search path is empty)"));
+    return true;
+}
+
+// Drops the program's tables, so that the database holds afterwards exactly the backup's tables of
+// the program (also when the data gained a table after the backup was taken). Tables of others in
+// the same schema are left alone.
+QByteArray DropProgramTables(const QStringList &programTables)
+{
+    QStringList names;
+    for (const QString &table : programTables)
+        names.append(QuotedName(table.toLower()));
+    return QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE;\n").arg(names.join(QStringLiteral(", "))).toUtf8();
+}
 
 } // namespace
 
@@ -133,21 +160,28 @@ bool ReadServerBackupRows(const QString &backupFile, const QString &table, QStri
     return true;
 }
 
-bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error, const QString &accessLike)
+bool BackupServerDatabase(const ServerConfig &server, const QStringList &programTables, const QString &targetPath,
+                          QString *error, const QString &accessLike)
 {
-    const auto write = [&server](const QString &temporary, QString *failure) {
-        return RunClientProgram(QStringLiteral("pg_dump"),
-                                {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                                 QStringLiteral("--lock-wait-timeout=%1").arg(kBusyTimeoutMs),
-                                 QStringLiteral("--file=") + temporary},
-                                &server, nullptr, failure);
-    };
     QString failure;
+    QString schema;
+    if (programTables.isEmpty())
+        failure = QStringLiteral("no table of the program's data is named");
+    else
+        CurrentSchema(server, &schema, &failure);
+    QStringList arguments = {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                             QStringLiteral("--lock-wait-timeout=%1").arg(kBusyTimeoutMs)};
+    for (const QString &table : programTables)
+        arguments.append(QStringLiteral("--table=%1.%2").arg(PatternQuoted(schema), PatternQuoted(table.toLower())));
+    const auto write = [&](const QString &temporary, QString *stepError) {
+        return RunClientProgram(QStringLiteral("pg_dump"), arguments + QStringList{QStringLiteral("--file=") + temporary},
+                                &server, nullptr, stepError);
+    };
     OutputOptions output;
     output.existing = ExistingFile::Keep;
     output.name = OutputName::Own;
     output.accessLike = accessLike;
-    if (!WriteFileWhole(targetPath, write, CheckServerBackup, output, &failure))
+    if (!failure.isEmpty() || !WriteFileWhole(targetPath, write, CheckServerBackup, output, &failure))
         return fail(error, QStringLiteral("Backup of the database %1 failed: %2").arg(server.describe(), failure));
     return true;
 }
@@ -165,6 +199,8 @@ bool RestoreServerDatabase(const QString &databasePath, const ServerConfig &serv
         return failed(failure);
     if (!steps.saveCurrent)
         return failed(QStringLiteral("no backup of the data it would replace can be taken"));
+    if (steps.programTables.isEmpty())
+        return failed(QStringLiteral("no table of the program's data is named"));
 
     // The hold: every slot a window may take, for as long as this session lives.
     const std::unique_ptr<Connection> hold =
@@ -186,7 +222,7 @@ bool RestoreServerDatabase(const QString &databasePath, const ServerConfig &serv
     const QString dropFile = work.filePath(QStringLiteral("drop.sql"));
     const QString scriptFile = work.filePath(QStringLiteral("restore.sql"));
     QFile drop(dropFile);
-    if (!drop.open(QIODevice::WriteOnly) || drop.write(kDropDataTables) < 0 || !drop.flush())
+    if (!drop.open(QIODevice::WriteOnly) || drop.write(DropProgramTables(steps.programTables)) < 0 || !drop.flush())
         return failed(QStringLiteral("cannot write '%1': %2").arg(dropFile, drop.errorString()));
     drop.close();
     // The backup as statements, without its owner and grants, so that another account may restore it.

@@ -13,12 +13,14 @@
 // connections do: the settings of server.ini go to them as libpq environment variables, and the
 // password stays where libpq finds it (~/.pgpass, PGPASSFILE, PGPASSWORD), never on a command line.
 
-// Writes a consistent copy of the database in pg_dump's custom format to targetPath, which must
-// not exist, while other connections keep working (pg_dump reads one snapshot). The copy is made
-// under a temporary name and renamed to targetPath only once CheckServerBackup accepts it. With
-// accessLike (the folder's server.ini) the new file is no more open than that file.
-bool BackupServerDatabase(const ServerConfig &server, const QString &targetPath, QString *error,
-                          const QString &accessLike = {});
+// Writes a consistent copy of the program's tables (programTables: the names the schema defines, in
+// the schema the server's search path gives) in pg_dump's custom format to targetPath, which must
+// not exist, while other connections keep working (pg_dump reads one snapshot). Other tables of the
+// schema are not the program's and stay out. The copy is made under a temporary name and renamed
+// to targetPath only once CheckServerBackup accepts it. With accessLike (the folder's server.ini)
+// the new file is no more open than that file.
+bool BackupServerDatabase(const ServerConfig &server, const QStringList &programTables, const QString &targetPath,
+                          QString *error, const QString &accessLike = {});
 
 // The backup reads back whole (every entry, every table's data) and holds table data. False with
 // the reason for a file that is no such backup, or is cut short or damaged.
@@ -35,11 +37,13 @@ struct ServerRestoreSteps
     // Writes a backup of the data about to be replaced, while nothing else is connected, and says
     // where. Required: without it nothing is restored.
     std::function<bool(QString *savedAs, QString *error)> saveCurrent;
+    // The program's own tables (the names the schema defines): the ones dropped and made again.
+    QStringList programTables;
 };
 
 // Gives the database back the contents of backupFile while nothing else is connected (every slot
 // a window may take is held): first the backup is checked, then saveCurrent keeps what is there,
-// then every table of the data is dropped and the backup's tables, rows, keys and counters are
+// then the program's tables are dropped and the backup's tables, rows, keys and counters are
 // made again, all in one transaction, so that a failure leaves the database as it was. outcome
 // says where saveCurrent kept the data, or that another connection was open.
 bool RestoreServerDatabase(const QString &databasePath, const ServerConfig &server, const QString &backupFile,

@@ -1,6 +1,7 @@
 #include "engine/server_session.h"
 
 #include "engine/connection.h"
+#include "engine/sql_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,14 +31,41 @@ bool HoldServerSlots(QSqlDatabase db, int slotCount, const ServerConfig &server,
     return true;
 }
 
-bool ServerDataTables(QSqlDatabase db, QStringList *tables, QString *error)
+bool ServerDataTables(QSqlDatabase db, const QStringList &programTables, QList<ServerTable> *tables,
+                      QStringList *missing, QString *error)
 {
-    QSqlQuery list(db);
-    if (!list.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY tablename"))) {
-        *error = list.lastError().text();
+    tables->clear();
+    missing->clear();
+    if (programTables.isEmpty()) {
+        *error = QStringLiteral("no table of the program's data is named");
         return false;
     }
-    while (list.next())
-        tables->append(list.value(0).toString());
+    for (const QString &table : programTables) {
+        const QString name = table.toLower();
+        QSqlQuery find(db);
+        find.prepare(QStringLiteral("SELECT CAST(to_regclass(:name) AS oid)"));
+        find.bindValue(QStringLiteral(":name"), QuotedName(name));
+        if (!find.exec() || !find.next()) {
+            *error = find.lastError().text();
+            return false;
+        }
+        if (find.value(0).isNull())
+            missing->append(name);
+        else
+            tables->append({name, find.value(0).toLongLong()});
+    }
     return true;
+}
+
+bool RunServerStatement(QSqlDatabase db, const QString &statement, QString *error)
+{
+    if (!IsOneStatement(statement)) {
+        *error = QStringLiteral("refused to send more than one statement: %1").arg(statement);
+        return false;
+    }
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    *error = query.lastError().text();
+    return false;
 }

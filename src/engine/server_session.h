@@ -17,5 +17,20 @@ bool HoldServerSlots(QSqlDatabase db, int slotCount, const ServerConfig &server,
 // slots a restore holds, so that not even such a window connects meanwhile.
 inline constexpr int kMostServerSlots = 10;
 
-// The tables of the data: every table of the schema the session works in, by name.
-bool ServerDataTables(QSqlDatabase db, QStringList *tables, QString *error);
+// One of the program's own tables as the server has it.
+struct ServerTable
+{
+    QString name; // as the server keeps it (the schema's unquoted names, folded to lower case)
+    qint64 oid = 0;
+};
+
+// The program's own tables among those the session sees: programTables are the names the schema
+// defines (never names read from the server's catalogue, which anyone who may create a table in the
+// schema can choose); each is looked up by name as a bound value. The names the server does not
+// hold go to *missing. False with the server's error, or when programTables is empty.
+bool ServerDataTables(QSqlDatabase db, const QStringList &programTables, QList<ServerTable> *tables,
+                      QStringList *missing, QString *error);
+
+// Runs one maintenance statement built with quoted names; refused unless the text is exactly one
+// statement. False with the server's error.
+bool RunServerStatement(QSqlDatabase db, const QString &statement, QString *error);

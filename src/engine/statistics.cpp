@@ -1,6 +1,8 @@
 #include "engine/statistics.h"
 
 #include "engine/data_store.h"
+#include "engine/server_session.h"
+#include "engine/sql_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,11 +24,18 @@ bool run(QSqlDatabase db, const QString &statement, QString *error)
 
 } // namespace
 
-bool UpdatePlannerStatistics(QSqlDatabase db, QString *error)
+bool UpdatePlannerStatistics(QSqlDatabase db, const QStringList &serverTables, QString *error)
 {
-    if (EngineOf(db) == EngineKind::Server)
-        return run(db, QStringLiteral("ANALYZE"), error);
-    return run(db, QStringLiteral("ANALYZE main"), error);
+    if (EngineOf(db) == EngineKind::File)
+        return run(db, QStringLiteral("ANALYZE main"), error);
+    QList<ServerTable> tables;
+    QStringList missing;
+    if (!ServerDataTables(db, serverTables, &tables, &missing, error))
+        return false;
+    QStringList names;
+    for (const ServerTable &table : tables)
+        names.append(QuotedName(table.name));
+    return names.isEmpty() || RunServerStatement(db, QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")), error);
 }
 
 bool RefreshPlannerStatisticsOnClose(QSqlDatabase db, QString *error)

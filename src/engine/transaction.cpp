@@ -1,6 +1,7 @@
 #include "engine/transaction.h"
 
 #include "engine/connection.h"
+#include "engine/damage_mark.h"
 #include "engine/data_store.h"
 
 #include <QSqlError>
@@ -21,6 +22,7 @@ bool Transaction::run(const QString &statement, QString *error)
     QSqlQuery query(m_db);
     if (query.exec(statement))
         return true;
+    NoteDatabaseError(m_db, query.lastError());
     if (error)
         *error = query.lastError().text();
     return false;
@@ -49,6 +51,13 @@ bool Transaction::begin(Mode mode, QString *error)
             }
         }
         return m_active;
+    }
+    // A file found damaged takes no more writes, from any computer, until it is repaired.
+    QString damage;
+    if (mode == Mode::Immediate && DamageMarked(m_db.databaseName(), &damage)) {
+        if (error)
+            *error = DamageMarkRefusal(m_db.databaseName(), damage);
+        return false;
     }
     m_active = run(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
                    error);

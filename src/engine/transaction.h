@@ -19,6 +19,8 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // An immediate transaction on a data file that carries the damage mark (damage_mark.h) is
+    // refused: nothing is written into a damaged file.
     bool begin(Mode mode, QString *error);
     // Commits with the data flushed to the file; on failure the transaction is rolled back.
     bool commit(QString *error);

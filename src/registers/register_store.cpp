@@ -126,7 +126,9 @@ bool SqlRegisterStore::remove(const QString &code, QString *error)
     SqlStatement statement(database(), {QStringLiteral(" delete from %1 ").arg(m_table.table),
                                         QStringLiteral(" where %1 =:p%1 ").arg(key)});
     statement.bind(QStringLiteral("p") + key, code);
-    return statement.exec(error);
+    // A write like any other: it waits for another copy's lock and is refused on data found damaged.
+    Transaction transaction(database());
+    return transaction.begin(Transaction::Mode::Immediate, error) && statement.exec(error) && transaction.commit(error);
 }
 
 std::unique_ptr<SqlRegisterStore> OpenRegisterStore(const RegisterTable &table, QString *error)

@@ -1,6 +1,7 @@
 #include "registers/settings_row.h"
 
 #include "db/data_connection.h"
+#include "engine/transaction.h"
 #include "registers/register_statements.h"
 #include "report/query_rows.h"
 
@@ -39,7 +40,9 @@ bool SettingsRowStore::save(const QVariantMap &texts, const QString &oldKey, QSt
     if (!BindTexts(statement, columns, m_columns.numbers, values, error))
         return false;
     statement.bind(m_columns.oldKeyParameter, oldKey);
-    if (!statement.exec(error))
+    // A write like any other: it waits for another copy's lock and is refused on data found damaged.
+    Transaction transaction(m_connection->database());
+    if (!transaction.begin(Transaction::Mode::Immediate, error) || !statement.exec(error))
         return false;
     // A row whose OF_NO is not the one read is not found: that is a failed save, not a quiet one.
     if (statement.query().numRowsAffected() != 1) {
@@ -47,7 +50,7 @@ bool SettingsRowStore::save(const QVariantMap &texts, const QString &oldKey, QSt
             *error = QStringLiteral("No settings row has OF_NO '%1'").arg(oldKey);
         return false;
     }
-    return true;
+    return transaction.commit(error);
 }
 
 std::unique_ptr<SettingsRowStore> OpenSettingsRowStore(const SettingsColumns &columns, QString *error)

@@ -8,6 +8,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/date_picker.h"
 #include "ui/dialogs.h"
+#include "ui/window_without_data.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,16 +47,8 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
 
     QString error;
     m_connection = OpenDataConnection(&error);
-    if (!m_connection) {
-        Dialogs().error(this, noConnectionMessage(error));
-        // Without its data the window can do nothing: it goes as soon as it has been opened.
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
-    }
-}
-
-QString ReportWindow::noConnectionMessage(const QString &reason)
-{
-    return QStringLiteral("เปิดฐานข้อมูลไม่ได้ หน้าต่างนี้จะปิดลง\n(cannot open the database: %1)").arg(reason);
+    if (!m_connection)
+        CloseWindowWithoutData(this, error);
 }
 
 int ReportWindow::captionWidth() const

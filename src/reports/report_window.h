@@ -61,8 +61,6 @@ public:
     bool connected() const { return bool(m_connection); }
 
     static QString noDataMessage() { return QStringLiteral("ไม่มีข้อมูลรายงาน..."); }
-    // Shown when the window cannot open its connection, just before it closes itself.
-    static QString noConnectionMessage(const QString &reason);
     // The narrowest window whose frame shows the caption whole beside its title bar's buttons.
     int captionWidth() const;
 

@@ -8,6 +8,7 @@
 #include "stickers/sticker_positions_page.h"
 #include "stickers/sticker_sheet.h"
 #include "ui/dialogs.h"
+#include "ui/window_without_data.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -58,12 +59,11 @@ Tprint_barcode::Tprint_barcode(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Tprint_barcode"));
     setWindowTitle(caption());
     buildForm();
-    // The window's own connection; without it the list stays empty and the print buttons say
-    // that there is no code to print.
+    // The window's own connection; without it the window can do nothing and goes.
     QString error;
     m_connection = OpenDataConnection(&error);
     if (!m_connection)
-        Dialogs().error(this, error);
+        CloseWindowWithoutData(this, error);
     move(0, 0); // top-left corner of the main window's client area
 }
 

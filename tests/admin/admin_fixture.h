@@ -2,6 +2,7 @@
 
 #include "db/data_connection.h"
 #include "temp_data_folder.h"
+#include "test_rows.h"
 #include "ui/fake_dialogs.h"
 
 #include <QStringList>
@@ -39,5 +40,3 @@ private:
 // restore must give back exactly.
 QStringList DataRows(QSqlDatabase db);
 
-// Garbage over the root page of an index of the data file, so that the integrity check finds it.
-void DamageIndex(const QString &databasePath, const QString &index);

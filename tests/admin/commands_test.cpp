@@ -2,12 +2,21 @@
 #include "admin/data_backups.h"
 #include "admin_fixture.h"
 #include "db/schema.h"
+#include "engine/damage_mark.h"
+#include "engine/database_fault.h"
+#include "engine/sql_text.h"
+#include "engine/statistics.h"
+#include "engine/transaction.h"
+#include "private_mounts.h"
 #include "run_larderon.h"
 #include "test_engine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -122,6 +131,180 @@ TEST_F(DataCommandsTest, CheckOfADamagedFileExitsOne)
     QFile file(folder.databasePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged) << "the check changes nothing";
+}
+
+// A role that may create tables in the data's schema names one so that, spliced into a statement,
+// the name would end it and run its own. The tools work on the program's tables only, each name
+// quoted, and send one statement per text.
+TEST_F(DataCommandsTest, TableNamesOfOthersNeverReachAStatement)
+{
+    if (!OnServer())
+        GTEST_SKIP() << "on a server only: nobody else creates tables in a data file";
+    const QStringList foreign = {QStringLiteral("x"), QStringLiteral("x\";create table pwned1(a int);--"),
+                                 QStringLiteral("\"x\";create table pwned2(a int);--\"")};
+    const auto exists = [&](const QString &table) {
+        const auto connection = connect();
+        QSqlQuery probe(connection->database());
+        probe.prepare(QStringLiteral("SELECT to_regclass(:name) IS NOT NULL"));
+        probe.bindValue(QStringLiteral(":name"), QuotedName(table));
+        EXPECT_TRUE(probe.exec() && probe.next()) << probe.lastError().text().toStdString();
+        return probe.value(0).toBool();
+    };
+    {
+        const auto connection = connect();
+        for (const QString &table : foreign) {
+            QSqlQuery create(connection->database());
+            ASSERT_TRUE(create.exec(QStringLiteral("CREATE TABLE %1 (a int)").arg(QuotedName(table))))
+                << create.lastError().text().toStdString();
+        }
+    }
+    const QString dir = folder.folder();
+    const CommandResult check = run({QStringLiteral("check"), dir});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("Table invoice1: "))) << check.out.toStdString();
+    EXPECT_FALSE(check.out.contains(QStringLiteral("pwned"))) << check.out.toStdString();
+    const CommandResult repair = run({QStringLiteral("repair"), dir});
+    EXPECT_EQ(repair.exitCode, 0) << repair.err.toStdString();
+    EXPECT_TRUE(repair.out.contains(QStringLiteral("REINDEX TABLE invoice1: ok"))) << repair.out.toStdString();
+    // A successful repair says nothing on standard error (no notices of the server).
+    EXPECT_EQ(repair.err, QString());
+    const CommandResult compact = run({QStringLiteral("compact"), dir});
+    EXPECT_EQ(compact.exitCode, 0) << compact.err.toStdString();
+    EXPECT_EQ(compact.err, QString());
+    const CommandResult backup = run({QStringLiteral("backup"), dir});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    const CommandResult restore = run({QStringLiteral("restore"), dir, newestBackup()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    {
+        const auto connection = connect();
+        QString error;
+        EXPECT_TRUE(UpdatePlannerStatistics(connection->database(), ServerDataTableNames(), &error)) << error.toStdString();
+    }
+
+    EXPECT_FALSE(exists(QStringLiteral("pwned1")));
+    EXPECT_FALSE(exists(QStringLiteral("pwned2")));
+    // Tables of others are left as they are, also by a restore.
+    for (const QString &table : foreign)
+        EXPECT_TRUE(exists(table)) << table.toStdString();
+    EXPECT_GT(count(QStringLiteral("invoice1")), 0);
+}
+
+// The files of the folder as a writer killed in the middle of its transaction leaves them: the
+// database with pages already written and the journal that holds their earlier contents.
+void CopyMidTransaction(const QString &databasePath, const QString &target)
+{
+    QString error;
+    const auto connection = Connection::open({databasePath, 5, true}, &error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlQuery query(connection->database());
+    // A small page cache makes the writer put pages into the file before it commits.
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA cache_size = 2")));
+    Transaction transaction(connection->database());
+    ASSERT_TRUE(transaction.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE product SET PRO_NAME = PRO_NAME || 'ขยายชื่อสินค้าให้ยาวขึ้นอีก'")));
+    ASSERT_TRUE(QFile::copy(databasePath, target + QStringLiteral("/data.abs")));
+    ASSERT_TRUE(QFile::copy(databasePath + QStringLiteral("-journal"), target + QStringLiteral("/data.abs-journal")));
+    ASSERT_GT(QFileInfo(target + QStringLiteral("/data.abs-journal")).size(), 0);
+}
+
+TEST_F(DataCommandsTest, CheckRollsBackTheJournalOfAnInterruptedWriteAndFindsTheDataSound)
+{
+    SKIP_ON_SERVER("the journal belongs to the file");
+    QTemporaryDir crashed;
+    CopyMidTransaction(folder.databasePath(), crashed.path());
+    const QStringList before = DataRows(connect()->database());
+
+    const CommandResult check = run({QStringLiteral("check"), crashed.path()});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("journal left by an interrupted write was rolled back"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("no damage found"))) << check.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(crashed.filePath(QStringLiteral("data.abs-journal"))));
+    QString error;
+    const auto connection = Connection::open({crashed.filePath(QStringLiteral("data.abs")), 5, true}, &error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    EXPECT_EQ(DataRows(connection->database()), before) << "the data as it was before the interrupted write";
+    EXPECT_EQ(run({QStringLiteral("check"), crashed.path()}).exitCode, 0);
+}
+
+// Unmounts a private mount when the test ends, before its folder is removed.
+struct Unmounted
+{
+    QString folder;
+    ~Unmounted()
+    {
+        if (!folder.isEmpty())
+            PrivateMounts::unmount(folder);
+    }
+};
+
+TEST_F(DataCommandsTest, DataOnAReadOnlyMediumIsCheckedAndReportedOn)
+{
+    SKIP_ON_SERVER("a medium holds the file");
+    QTemporaryDir crashed, out;
+    CopyMidTransaction(folder.databasePath(), crashed.path());
+    QFile::remove(ConnectionSlot::slotFileName(folder.databasePath()));
+    QString why;
+    Unmounted medium{folder.folder()}, crashedMedium{crashed.path()};
+    if (!PrivateMounts::readOnly(folder.folder(), &why) || !PrivateMounts::readOnly(crashed.path(), &why))
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray bytes = [&] {
+        QFile file(crashed.filePath(QStringLiteral("data.abs")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    const CommandResult check = run({QStringLiteral("check"), folder.folder()});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    const CommandResult json = run({QStringLiteral("report"), QStringLiteral("reorder"), folder.folder(), QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(json.out.toUtf8()).isObject()) << json.out.toStdString();
+    const QString csv = out.filePath(QStringLiteral("out.csv")), pdf = out.filePath(QStringLiteral("card.pdf"));
+    const CommandResult listing = run({QStringLiteral("report"), QStringLiteral("goods-out"), folder.folder(), QStringLiteral("--from"),
+                                       QStringLiteral("01/01/2500"), QStringLiteral("--to"), QStringLiteral("31/12/2600"),
+                                       QStringLiteral("--csv"), csv});
+    EXPECT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+    EXPECT_GT(QFileInfo(csv).size(), 0);
+    // The stock card works in a table of its own connection, which the read-only medium does not hold.
+    const CommandResult card = run({QStringLiteral("report"), QStringLiteral("stock-card"), folder.folder(), QStringLiteral("--from"),
+                                    QStringLiteral("01/01/2500"), QStringLiteral("--to"), QStringLiteral("31/12/2600"),
+                                    QStringLiteral("--product"), QStringLiteral("8850123000010"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(card.exitCode, 0) << card.err.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // The journal of an interrupted write cannot be rolled back there: the check rolls it back on a
+    // copy, and a report says why it cannot read the data.
+    const CommandResult checkCrashed = run({QStringLiteral("check"), crashed.path()});
+    EXPECT_EQ(checkCrashed.exitCode, 0) << checkCrashed.out.toStdString() << checkCrashed.err.toStdString();
+    EXPECT_TRUE(checkCrashed.out.contains(QStringLiteral("rolled back on a copy"))) << checkCrashed.out.toStdString();
+    const CommandResult reportCrashed = run({QStringLiteral("report"), QStringLiteral("reorder"), crashed.path(), QStringLiteral("--json")});
+    EXPECT_EQ(reportCrashed.exitCode, 1);
+    EXPECT_TRUE(reportCrashed.err.contains(QStringLiteral("journal"))) << reportCrashed.err.toStdString();
+    QFile file(crashed.filePath(QStringLiteral("data.abs")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+TEST_F(DataCommandsTest, DamageFoundByTheCheckStopsEveryWriteUntilTheRepair)
+{
+    SKIP_ON_SERVER("the damage is made in the file's bytes");
+    // Damage that no write of the stock documents would pass through.
+    DamageIndex(folder.databasePath(), QStringLiteral("supply_key"));
+    EXPECT_EQ(run({QStringLiteral("check"), folder.folder()}).exitCode, 1);
+    EXPECT_TRUE(DamageMarked(folder.databasePath()));
+    // The error of a write's transaction; empty when it begins.
+    const auto write = [&] {
+        const auto connection = connect();
+        Transaction transaction(connection->database());
+        QString error;
+        return transaction.begin(Transaction::Mode::Immediate, &error) ? QString() : error;
+    };
+    EXPECT_EQ(FaultOfText(write()), DatabaseFault::Damaged) << write().toStdString();
+
+    const CommandResult repair = run({QStringLiteral("repair"), folder.folder()});
+    EXPECT_EQ(repair.exitCode, 0) << repair.err.toStdString();
+    EXPECT_FALSE(DamageMarked(folder.databasePath()));
+    EXPECT_EQ(run({QStringLiteral("check"), folder.folder()}).exitCode, 0);
+    EXPECT_EQ(write(), QString()) << "writes go on";
 }
 
 TEST_F(DataCommandsTest, BadUsageExitsTwoAndHelpExitsZero)

@@ -147,11 +147,11 @@ TEST_F(ServerEngine, CompactionAndRepairAreTheServersOwnWhileNothingElseIsConnec
     {
         auto window = open();
         ASSERT_TRUE(window);
-        EXPECT_FALSE(CompactDatabase(databasePath, &error));
+        EXPECT_FALSE(CompactDatabase(databasePath, &error, DataMaintenanceOptions()));
         EXPECT_TRUE(error.contains(QStringLiteral("is in use"))) << error.toStdString();
     }
-    EXPECT_TRUE(CompactDatabase(databasePath, &error)) << error.toStdString();
-    EXPECT_TRUE(RepairDatabase(databasePath, &report, &error)) << error.toStdString();
+    EXPECT_TRUE(CompactDatabase(databasePath, &error, DataMaintenanceOptions())) << error.toStdString();
+    EXPECT_TRUE(RepairDatabase(databasePath, &report, &error, DataMaintenanceOptions())) << error.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("REINDEX TABLE invoice1: ok"))) << report.toStdString();
     // Afterwards every slot is free again.
     std::vector<std::unique_ptr<Connection>> all;

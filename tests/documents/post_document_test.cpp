@@ -3,15 +3,27 @@
 #include "documents_fixture.h"
 
 #include "common/dates.h"
+#include "db/write_failure.h"
 #include "documents/stock_messages.h"
+#include "engine/damage_mark.h"
+#include "engine/sql_text.h"
+#include "child_process.h"
+#include "private_mounts.h"
+#include "test_engine.h"
+#include "test_rows.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -46,6 +58,29 @@ Posting post(const QString &folder, const QByteArray &json)
     EXPECT_TRUE(process->waitForFinished(30000));
     return finished(*process);
 }
+
+// The same with every file the program writes limited to fileSizeLimit bytes (child_process.h).
+Posting postWithFileSizeLimit(const QString &folder, const QByteArray &json, qint64 fileSizeLimit)
+{
+    QProcess process;
+    LimitFileSize(process, fileSizeLimit);
+    process.start(QStringLiteral(LARDERON_BINARY), {QStringLiteral("post-document"), folder});
+    process.write(json);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return finished(process);
+}
+
+// Unmounts a private mount when the test ends, before its folder is removed.
+struct Unmounted
+{
+    QString folder;
+    ~Unmounted()
+    {
+        if (!folder.isEmpty())
+            PrivateMounts::unmount(folder);
+    }
+};
 
 QByteArray json(const QJsonObject &object)
 {
@@ -228,6 +263,100 @@ TEST_F(PostDocumentTest, AcceptsWhatTheDocumentWindowAccepts)
     const Posting received = post(folder.folder(), json(in));
     ASSERT_EQ(received.exitCode, 0) << received.err.toStdString();
     EXPECT_NEAR(balance(QStringLiteral("P002")), 999999999.99 + 9.71, 1e-6);
+}
+
+// The engine's refusals that are no lock are told as what they are, with the engine's reason, and
+// leave nothing behind.
+TEST_F(PostDocumentTest, ADamagedIndexRefusesTheDocumentAndPointsToRepair)
+{
+    SKIP_ON_SERVER("the damage is made in the file's bytes");
+    ASSERT_EQ(post(folder.folder(), json(goodsOut({line("P002", 1), line("P001", 1)}))).exitCode, 0);
+    const QString path = folder.databasePath();
+    const QByteArray sound = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The header's key and lookups, the lines' lookups, the product read by its key.
+    for (const char *index : {"invoice_key", "invoice_lookup1", "invoice1_lookup1", "invoice1_lookup3", "product_key"}) {
+        SCOPED_TRACE(index);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(sound), sound.size());
+        }
+        ASSERT_TRUE(ClearDamageMark(path, nullptr));
+        DamageIndex(path, QString::fromLatin1(index));
+        const Posting refused = post(folder.folder(), json(goodsOut({line("P002", 1)})));
+        EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains(DamagedDataText())) << refused.err.toStdString();
+        EXPECT_TRUE(DamageMarked(path));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from invoice not indexed")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from invoice1 not indexed")).toInt(), 2);
+    }
+    // Marked, the file takes no document, not even one whose writes would miss the damage.
+    const Posting goodsIn = post(folder.folder(), json({{"kind", "in"}, {"party", "S0001"}, {"employee", "E0001"},
+                                                        {"first_number", "000001"}, {"lines", QJsonArray{line("P002", 1)}}}));
+    EXPECT_EQ(goodsIn.exitCode, 1);
+    EXPECT_TRUE(goodsIn.err.contains(DamagedDataText())) << goodsIn.err.toStdString();
+}
+
+TEST_F(PostDocumentTest, AFullDiskIsNoLock)
+{
+    SKIP_ON_SERVER("the disk holds the file");
+    ASSERT_EQ(post(folder.folder(), json(goodsOut({line("P002", 1)}))).exitCode, 0);
+    QTemporaryDir disk;
+    Unmounted mounted{disk.path()};
+    QString why;
+    if (!PrivateMounts::smallDisk(disk.path(), 4 << 20, &why))
+        GTEST_SKIP() << why.toStdString();
+    const QString copy = disk.filePath(QStringLiteral("data.abs"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), copy));
+    {
+        // Whatever space is left is taken.
+        QFile filler(disk.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const Posting full = post(disk.path(), json(goodsOut({line("P002", 1)})));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains(DiskFullText())) << full.err.toStdString();
+    EXPECT_FALSE(full.err.contains(StockMessages::locked())) << full.err.toStdString();
+
+    ASSERT_TRUE(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+    const Posting later = post(disk.path(), json(goodsOut({line("P002", 1)})));
+    EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
+    EXPECT_EQ(later.out, QStringLiteral("ISSU1000002\n")) << "the refused document took no number";
+
+    // A file that may not grow (a size limit) is a disk that refused the write.
+    QJsonArray many;
+    for (int i = 0; i < 300; ++i)
+        many.append(line("P002", 0.01));
+    const Posting limited = postWithFileSizeLimit(folder.folder(), json(goodsOut(many)), QFileInfo(folder.databasePath()).size());
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_TRUE(limited.err.contains(DiskErrorText())) << limited.err.toStdString();
+    EXPECT_EQ(documents(), 1);
+}
+
+TEST_F(PostDocumentTest, DataThatCannotBeWrittenIsNoLock)
+{
+    Unmounted mounted;
+    if (OnServer()) {
+        QSqlQuery readOnly(db());
+        ASSERT_TRUE(readOnly.exec(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on")
+                                      .arg(QuotedName(folder.server().dbname))))
+            << readOnly.lastError().text().toStdString();
+    } else {
+        QString why;
+        mounted.folder = folder.folder();
+        if (!PrivateMounts::readOnly(folder.folder(), &why))
+            GTEST_SKIP() << why.toStdString();
+    }
+    const Posting refused = post(folder.folder(), json(goodsOut({line("P002", 1)})));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(ReadOnlyDataText())) << refused.err.toStdString();
+    EXPECT_EQ(documents(), 0);
 }
 
 TEST_F(PostDocumentTest, Usage)

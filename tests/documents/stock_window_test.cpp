@@ -5,12 +5,15 @@
 #include "common/shared_state.h"
 #include "db/passwords.h"
 #include "db/sql_statement.h"
+#include "db/write_failure.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_line_panel.h"
 #include "documents/stock_messages.h"
 #include "documents/stock_window.h"
+#include "engine/damage_mark.h"
 #include "engine/transaction.h"
 #include "report/report_preview.h"
+#include "test_engine.h"
 #include "ui/fake_dialogs.h"
 #include "ui/search_panel.h"
 
@@ -814,6 +817,35 @@ TEST_F(StockWindowTest, AFailedPartyReadForgetsThePartyShownBefore)
     click(*window, "Save");
     EXPECT_EQ(dialogs.messages(), QStringList{StockMessages::partyMissing()});
     EXPECT_EQ(window->headerMode(), QStringLiteral("edit"));
+}
+
+// A write the engine refuses for another reason than a lock says so, and the user keeps what was
+// typed: here the data was found damaged (its mark), and the messages point to the repair.
+TEST_F(StockWindowTest, DamagedDataIsToldApartFromALock)
+{
+    SKIP_ON_SERVER("the damage mark belongs to the file");
+    auto window = open(1);
+    addDocument(*window);
+    ASSERT_TRUE(MarkDamaged(folder.databasePath(), QStringLiteral("found by the check"), nullptr));
+
+    dialogs.clear();
+    click(*window, "Add");
+    type(*window, "PartyCode", QStringLiteral("C0001"), true);
+    pickEmployee(*window);
+    type(*window, "Reference", QStringLiteral("ซ่อมก่อน"));
+    click(*window, "Save");
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages().first().startsWith(DamagedDataText())) << dialogs.messages().first().toStdString();
+    EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("found by the check")));
+    EXPECT_EQ(window->headerMode(), QStringLiteral("add"));
+    EXPECT_EQ(text(*window, "Reference"), QStringLiteral("ซ่อมก่อน"));
+    click(*window, "Cancel");
+
+    dialogs.clear();
+    addLine(*window, QStringLiteral("P001"), QStringLiteral("1"));
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages().first().startsWith(DamagedDataText())) << dialogs.messages().first().toStdString();
+    EXPECT_EQ(window->lines().size(), 0);
 }
 
 // Another copy holding the write lock is waited for (the busy timeout); a lock that outlasts

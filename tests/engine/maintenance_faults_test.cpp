@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +135,8 @@ TEST_F(MaintenanceFaults, KillNineNeverLosesARow)
     QString problem;
     const Contents expected = contentsOf(path, &problem);
     ASSERT_EQ(expected.rows, 20000) << problem.toStdString();
+    // A folder shared by several users: the file's mode must survive every replacement.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
 
     const QStringList operations = {QStringLiteral("compact"), QStringLiteral("repair"), QStringLiteral("backup"),
                                     QStringLiteral("restore")};
@@ -166,9 +169,25 @@ TEST_F(MaintenanceFaults, KillNineNeverLosesARow)
             process.waitForFinished();
         }
         EXPECT_EQ(contentsOf(path, &problem), expected) << problem.toStdString();
+        struct stat mode = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &mode), 0);
+        EXPECT_EQ(mode.st_mode & 0777, 0666u) << "the data file keeps the mode the folder's users share";
         if (QFileInfo::exists(target)) {
             EXPECT_EQ(contentsOf(target, &problem), expected) << "a backup that exists is whole: " << problem.toStdString();
         }
     }
+    // The next whole run of an operation clears what killed runs of it left: compaction, repair and
+    // restore their work files beside the data, a backup the temporary of its target.
+    for (int run = 0; run < runs; ++run) {
+        const bool backup = operations[run % operations.size()] == u"backup";
+        if (run >= int(operations.size()) && !backup)
+            continue;
+        const QString target = backup ? dir.filePath(QStringLiteral("backup-%1.abs").arg(run)) : calibrated;
+        if (backup)
+            QFile::remove(target);
+        const ProcessResult result = RunProcess(kTool, arguments(operations[run % operations.size()], target));
+        EXPECT_EQ(result.exitCode, 0) << operations[run % operations.size()].toStdString() << ": " << result.out.toStdString();
+    }
+    EXPECT_EQ(leftovers(dir.path()), QStringList()) << "leftovers of killed runs";
     std::cout << runs << " runs, " << killed << " killed before they ended" << std::endl;
 }

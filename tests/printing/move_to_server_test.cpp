@@ -5,6 +5,7 @@
 #include "db/data_connection.h"
 #include "db/move_to_server.h"
 #include "db/stock_balance.h"
+#include "engine/data_store.h"
 #include "test_engine.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,69 @@ TEST_F(MoveToServer, ACopyThatWouldDifferSwitchesNothing)
     ASSERT_TRUE(tables.exec(QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema()")));
     ASSERT_TRUE(tables.next());
     EXPECT_EQ(tables.value(0).toInt(), 0);
+}
+
+
+// At every step of the move exactly one of data.abs and server.ini is in force: the folder is
+// looked at after each step as a move killed there would leave it.
+TEST_F(MoveToServer, EveryStepLeavesExactlyOneInForce)
+{
+    const std::map<QString, double> before = balances();
+    QStringList seen;
+    const auto look = [&](MoveStep step) {
+        DataStore store;
+        QString error;
+        const bool located = LocateDataStore(folder.databasePath(), &store, &error);
+        QString where = !located ? QStringLiteral("refused: ") + error
+                                 : store.kind == EngineKind::File ? QStringLiteral("file") : QStringLiteral("server");
+        seen.append(QStringLiteral("%1 %2").arg(int(step)).arg(where));
+        if (!located) {
+            // Refused, the folder names data.abs as the one that holds the data, and it still does.
+            EXPECT_TRUE(error.contains(QStringLiteral("the data is in data.abs"))) << error.toStdString();
+            EXPECT_TRUE(QFile::exists(folder.databasePath()));
+        }
+    };
+    QStringList report;
+    QString error;
+    ASSERT_TRUE(MoveDataFolderToServer(folder.folder(), server, &report, &error, look)) << error.toStdString();
+    ASSERT_EQ(seen.size(), 3) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen.at(0), QStringLiteral("0 file")) << "the copy is committed while the file is in force";
+    EXPECT_TRUE(seen.at(1).startsWith(QStringLiteral("1 refused: "))) << seen.at(1).toStdString();
+    EXPECT_EQ(seen.at(2), QStringLiteral("2 server"));
+    EXPECT_EQ(balances(), before);
+}
+
+TEST_F(MoveToServer, AnInterruptedMoveIsFinishedByMovingAgain)
+{
+    const std::map<QString, double> before = balances();
+    QStringList report;
+    QString error;
+    ASSERT_TRUE(MoveDataFolderToServer(folder.folder(), server, &report, &error)) << error.toStdString();
+    // As a move killed just before its last step leaves the folder: both names.
+    ASSERT_TRUE(QFile::rename(folder.databasePath() + QStringLiteral(".moved"), folder.databasePath()));
+    EXPECT_FALSE(OpenDataConnection(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("the data is in data.abs"))) << error.toStdString();
+
+    // Only to the server that server.ini names.
+    ServerConfig other = server;
+    other.dbname += QStringLiteral("_other");
+    EXPECT_FALSE(MoveDataFolderToServer(folder.folder(), other, &report, &error));
+    EXPECT_TRUE(QFile::exists(folder.databasePath()));
+
+    ASSERT_TRUE(MoveDataFolderToServer(folder.folder(), server, &report, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.databasePath()));
+    EXPECT_EQ(balances(), before);
+}
+
+TEST_F(MoveToServer, AFolderThatNamesAnEmptyServerBesideItsFileMovesThere)
+{
+    const std::map<QString, double> before = balances();
+    QString error;
+    ASSERT_TRUE(WriteServerIni(folder.folder() + QStringLiteral("server.ini"), server, &error)) << error.toStdString();
+    QStringList report;
+    ASSERT_TRUE(MoveDataFolderToServer(folder.folder(), server, &report, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.databasePath()));
+    EXPECT_EQ(balances(), before);
 }
 
 } // namespace

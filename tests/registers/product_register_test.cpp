@@ -4,7 +4,10 @@
 #include "register_fixture.h"
 
 #include "common/shared_state.h"
+#include "engine/damage_mark.h"
 #include "engine/transaction.h"
+#include "registers/office_window.h"
+#include "test_engine.h"
 #include "registers/product_picture.h"
 #include "registers/product_register.h"
 #include "registers/register_sticker_sheet.h"
@@ -164,6 +167,36 @@ TEST_F(ProductRegister, ASaveThatFailsSaysSoAndKeepsWhatWasTyped)
     EXPECT_TRUE(dialogs.messages()[0].startsWith(deleteFailed)) << dialogs.messages()[0].toStdString();
     EXPECT_GT(dialogs.messages()[0].size(), deleteFailed.size()) << "the engine's reason follows";
     EXPECT_EQ(count(QStringLiteral("product")), 2);
+}
+
+// Data found damaged takes no write from any register window until it is repaired: a delete and
+// the company profile's save are refused like a save, with the reason pointing to the repair.
+TEST_F(ProductRegister, DataFoundDamagedTakesNoDeleteAndNoSettingsSave)
+{
+    SKIP_ON_SERVER("the damage mark belongs to the data file");
+    product(QStringLiteral("A"), QStringLiteral("1"));
+    TRef_Part_Sql window;
+    TRef_Office_Sql office;
+    ASSERT_EQ(window.fieldText(QStringLiteral("PRO_NO")), QStringLiteral("A"));
+    QString error;
+    ASSERT_TRUE(MarkDamaged(folder.databasePath(), QStringLiteral("index product_key: wrong # of entries"), &error))
+        << error.toStdString();
+
+    dialogs.answerYesNo(true);
+    Trigger(window, "Delete");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("ขณะนี้ ไม่สามารถลบข้อมูลได้ \n")));
+    EXPECT_TRUE(dialogs.messages()[0].contains(QLatin1String(kDamageMarkRefusal))) << dialogs.messages()[0].toStdString();
+    EXPECT_EQ(count(QStringLiteral("product")), 1);
+
+    dialogs.clear();
+    Trigger(office, "Edit");
+    office.fields()->setText(QStringLiteral("OF_NAME"), QStringLiteral("ร้านใหม่"));
+    Trigger(office, "Save");
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains(QLatin1String(kDamageMarkRefusal))) << dialogs.errors()[0].toStdString();
+    EXPECT_EQ(office.mode(), QStringLiteral("edit"));
+    EXPECT_NE(scalar(QStringLiteral("select of_name from orvexsys")).toString(), QStringLiteral("ร้านใหม่"));
 }
 
 TEST_F(ProductRegister, AddAndAddAsCopyStartFromTheProductOnDisplay)

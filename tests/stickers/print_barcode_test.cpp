@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -240,3 +241,22 @@ TEST_F(PrintBarcodeWindow, OnlyAChangeOfTheSearchChoiceReadsTheListAgain)
 }
 
 } // namespace
+
+// Without its data the sticker window can do nothing: it says so and closes, as the report windows do.
+TEST(PrintBarcodeWindowWithoutData, SaysSoAndCloses)
+{
+    TempDataFolder folder;
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    Shared().DatabasePath = folder.folder() + QStringLiteral("missing/data.abs");
+    FakeDialogs dialogs;
+    QPointer<Tprint_barcode> window = new Tprint_barcode;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    ASSERT_EQ(dialogs.errors().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.errors().first().startsWith(QStringLiteral("เปิดฐานข้อมูลไม่ได้ หน้าต่างนี้จะปิดลง\n")))
+        << dialogs.errors().first().toStdString();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}

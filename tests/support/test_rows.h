@@ -12,3 +12,7 @@ void InsertTestRow(QSqlDatabase db, const QString &table, const QVariantMap &val
 
 // The first column of the first row of a statement with bound values; null without a row.
 QVariant TestScalar(QSqlDatabase db, const QString &sql, const QVariantMap &values = {});
+
+// Garbage over the cells of the root page of an index of the data file (its page header left as it
+// is), so that the integrity check finds it and a statement that passes through it meets it.
+void DamageIndex(const QString &databasePath, const QString &index);
