@@ -142,6 +142,9 @@ void TakeOwnersAndMode(int fd, unsigned likeMode, unsigned likeUid, unsigned lik
 // folder's group where the system allows, as a setgid folder would.
 void TakeFolderGroup(int fd, unsigned umaskMode, const QString &folder);
 
+// Whether the system's access rights let this user write path (a file, or a folder's entries).
+bool MayWrite(const QString &path);
+
 // Opens path to write it from its start (truncated; made, for its user alone, when it is not
 // there), never through a symbolic link at path; file then owns the descriptor. False with the
 // reason otherwise.

@@ -442,6 +442,11 @@ void TemporaryFile::takeOwnersAndModeOf(const QString &replaced)
         TakeFolderGroup(m_fd, m_umaskMode, QFileInfo(replaced).absolutePath());
 }
 
+bool MayWrite(const QString &path)
+{
+    return ::access(encoded(path).constData(), W_OK) == 0;
+}
+
 bool OpenToWriteWithoutLinks(const QString &path, QFile *file, QString *error)
 {
     const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
