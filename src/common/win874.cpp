@@ -120,6 +120,14 @@ QString DecodeWindows874(const QByteArray &bytes)
     return QString::fromUtf8(utf8);
 }
 
+QStringList Windows874Csv::ColumnsOfCaptionLine(const QString &captions)
+{
+    QStringList columns;
+    for (const QString &caption : captions.split(u','))
+        columns.append(caption.trimmed());
+    return columns;
+}
+
 Windows874Csv::Windows874Csv(const QStringList &columns)
     : m_columns(columns)
     , m_lossInColumn(columns.size(), false)

@@ -29,6 +29,8 @@ class Windows874Csv
 public:
     // The captions of the columns of the rows, for the losses.
     explicit Windows874Csv(const QStringList &columns);
+    // The columns named by a caption line as the file shows it ("รหัส , ชื่อ , ...").
+    static QStringList ColumnsOfCaptionLine(const QString &captions);
 
     // A line as it is (the program's name, a title, the captions, a blank line).
     void addLine(const QString &text);

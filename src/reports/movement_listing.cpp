@@ -97,10 +97,7 @@ bool RunListing(QSqlDatabase db, const ListingRequest &request, ListingResult *r
 QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
     const QString captions = QStringLiteral("ใบสำคัญ , วันที่ , เวลา , รหัสสินค้าค้า , ชื่อสินค้า , กลุ่ม , จำนวน , หน่วยนับ  ");
-    QStringList columns;
-    for (const QString &caption : captions.split(u','))
-        columns.append(caption.trimmed());
-    Windows874Csv csv(columns);
+    Windows874Csv csv(Windows874Csv::ColumnsOfCaptionLine(captions));
     csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
     csv.addLine(ListingModeOf(mode).fileTitle);
     csv.addLine(QString());

@@ -116,10 +116,7 @@ double StockOnHandTotal(const QList<QVariantMap> &rows)
 QByteArray ProductCsv(const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
     const QString captions = QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  ");
-    QStringList columns;
-    for (const QString &caption : captions.split(u','))
-        columns.append(caption.trimmed());
-    Windows874Csv csv(columns);
+    Windows874Csv csv(Windows874Csv::ColumnsOfCaptionLine(captions));
     csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
     csv.addLine(QString());
     csv.addLine(captions);
