@@ -2,19 +2,10 @@
 #include "app/command_output.h"
 #include "app/data_commands.h"
 
-QString CheckUsage()
-{
-    return QStringLiteral("  larderon check DATA_DIR\n"
-                          "                                         check the data's integrity and version without\n"
-                          "                                         changing anything; exit 0 only when sound");
-}
-
 int CheckCommand(const QStringList &arguments)
 {
-    if (CommandWantsHelp(arguments))
-        return CommandHelp(CheckUsage());
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
-        return BadUsage("check", QString(), CheckUsage());
+        return BadUsage("check");
     QString databasePath;
     if (!UseCommandDataFolder("check", arguments.first(), &databasePath))
         return 1;

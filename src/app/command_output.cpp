@@ -1,5 +1,6 @@
 #include "app/command_output.h"
 
+#include "cli/command_table.h"
 #include "common/atomic_file.h"
 
 #include <QRegularExpression>
@@ -28,11 +29,12 @@ int FailCommand(const char *command, const QString &thai, const QString &english
     return 1;
 }
 
-int BadUsage(const char *command, const QString &why, const QString &usage)
+int BadUsage(const char *command, const QString &why)
 {
     if (!why.isEmpty())
         ErrorStream() << "larderon " << command << ": " << why << Qt::endl;
-    ErrorStream() << usage << Qt::endl;
+    const CommandInfo *info = FindCommand(QString::fromLatin1(command));
+    ErrorStream() << (info ? CommandUsage(*info) : ProgramUsage()) << Qt::endl;
     return 2;
 }
 
@@ -46,17 +48,6 @@ bool UnreadableName(const char *command, const QStringList &names)
         }
     }
     return false;
-}
-
-bool CommandWantsHelp(const QStringList &arguments)
-{
-    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
-}
-
-int CommandHelp(const QString &usage)
-{
-    QTextStream(stdout) << usage << Qt::endl;
-    return 0;
 }
 
 void SayWritten(const QString &outFile, const QString &detail)

@@ -2,6 +2,7 @@
 
 #include "app/app_path.h"
 #include "app/command_output.h"
+#include "cli/command_table.h"
 #include "app/post_document_command.h"
 #include "app/report_command.h"
 #include "app/data_commands.h"
@@ -32,19 +33,18 @@ int initData(const QStringList &args)
     const qsizetype serverAt = rest.indexOf(QStringLiteral("--server"));
     if (serverAt >= 0) {
         if (serverAt + 1 >= rest.size())
-            return BadUsage("init-data", QStringLiteral("--server needs the server's settings"), CommandUsage());
+            return BadUsage("init-data", QStringLiteral("--server needs the server's settings"));
         serverText = rest.takeAt(serverAt + 1);
         rest.removeAt(serverAt);
     }
-    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        return BadUsage("", QString(), CommandUsage());
-    }
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--")))
+        return BadUsage("init-data");
     if (UnreadableName("init-data", rest))
         return 1;
     QString error;
     ServerConfig server;
     if (serverAt >= 0 && !ParseServerConnectionText(serverText, &server, &error))
-        return BadUsage("init-data", QStringLiteral("--server: ") + error, CommandUsage());
+        return BadUsage("init-data", QStringLiteral("--server: ") + error);
     const bool created = serverAt >= 0 ? CreateServerDataFolder(rest.first(), server, demo, &error)
                                        : CreateDataFolder(rest.first(), demo, &error);
     if (!created)
@@ -60,20 +60,18 @@ int moveToServer(const QStringList &args)
 {
     QStringList rest = args;
     const qsizetype serverAt = rest.indexOf(QStringLiteral("--server"));
-    if (serverAt < 0 || serverAt + 1 >= rest.size()) {
-        return BadUsage("", QString(), CommandUsage());
-    }
+    if (serverAt < 0 || serverAt + 1 >= rest.size())
+        return BadUsage("move-to-server", QStringLiteral("--server is needed"));
     const QString serverText = rest.takeAt(serverAt + 1);
     rest.removeAt(serverAt);
-    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        return BadUsage("", QString(), CommandUsage());
-    }
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--")))
+        return BadUsage("move-to-server");
     if (UnreadableName("move-to-server", rest))
         return 1;
     QString error;
     ServerConfig server;
     if (!ParseServerConnectionText(serverText, &server, &error))
-        return BadUsage("move-to-server", QStringLiteral("--server: ") + error, CommandUsage());
+        return BadUsage("move-to-server", QStringLiteral("--server: ") + error);
     QStringList report;
     if (!MoveDataFolderToServer(rest.first(), server, &report, &error))
         return FailCommand("move-to-server", QStringLiteral("ย้ายข้อมูลไปที่เครื่องแม่ข่ายไม่ได้"), error);
@@ -166,9 +164,8 @@ int failDocument(const char *command, const QString &text)
 int pdfDocument(const QStringList &rest)
 {
     DocumentArguments args;
-    if (!parseDocumentArguments(rest, 1, &args)) {
-        return BadUsage("", QString(), CommandUsage());
-    }
+    if (!parseDocumentArguments(rest, 1, &args))
+        return BadUsage("pdf-document");
     if (UnreadableName("pdf-document", {args.dataFolder, args.extra.first()}))
         return 1;
     QString error, layoutName;
@@ -187,9 +184,11 @@ int pdfDocument(const QStringList &rest)
 int previewDocument(const QStringList &rest)
 {
     DocumentArguments args;
-    if (!parseDocumentArguments(rest, 0, &args)) {
-        return BadUsage("", QString(), CommandUsage());
-    }
+    if (!parseDocumentArguments(rest, 0, &args))
+        return BadUsage("preview-document");
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return FailCommand("preview-document", QStringLiteral("ไม่พบจอภาพ"),
+                           QStringLiteral("no display found; run it under xvfb-run or use pdf-document"));
     QString error, layoutName;
     const std::unique_ptr<DocumentLayout> layout = prepareDocument(args, &layoutName, &error);
     if (!layout)
@@ -202,40 +201,42 @@ int previewDocument(const QStringList &rest)
 
 } // namespace
 
-QString CommandUsage()
+int AnswerWithoutRunning(const QStringList &arguments)
 {
-    return QStringLiteral("Usage:\n"
-                          "  larderon                               start the program\n"
-                          "  larderon init-data DIR [--demo] [--server \"host=... dbname=... user=...\"]\n"
-                          "                                         create a data folder with a new database, in\n"
-                          "                                         data.abs or in an empty database of a server\n"
-                          "  larderon move-to-server DATA_DIR --server \"host=... dbname=... user=...\"\n"
-                          "                                         copy data.abs into an empty database of a server,\n"
-                          "                                         check it and switch the folder to the server\n"
-                          "  larderon pdf-document DATA_DIR NUMBER OUT.pdf [--layout CLASS]\n"
-                          "                                         write a stored document as a PDF file\n"
-                          "                                         (OUT.pdf \"-\": the standard output);\n"
-                          "                                         CLASS: TPrnDO8, TPrnORD3, TPrnDO9s, TPrnDO2, TPrnDO1\n"
-                          "                                         (default: the layout the settings choose)\n"
-                          "  larderon preview-document DATA_DIR NUMBER [--layout CLASS]\n"
-                          "                                         show it in the preview window (needs a display)\n")
-        + PdfStickersUsage() + QStringLiteral("\n") + ResetPasswordUsage() + QStringLiteral("\n") + PostDocumentUsage()
-        + QStringLiteral("\n") + ReportUsage() + QStringLiteral("\n") + DataCommandsUsage();
-}
-
-bool IsCommandWithoutDrawing(const char *command)
-{
-    for (const char *name : {"reset-password", "post-document", "backup", "restore", "check", "compact", "repair"}) {
-        if (qstrcmp(command, name) == 0)
-            return true;
+    if (arguments.size() < 2)
+        return -1;
+    const QString first = arguments.at(1);
+    if (first == u"--version") {
+        QTextStream(stdout) << VersionText() << Qt::endl;
+        return 0;
     }
-    return false;
+    if (first == u"--help" || first == u"-h") {
+        QTextStream(stdout) << ProgramHelp() << Qt::endl;
+        return 0;
+    }
+    const CommandInfo *command = FindCommand(first);
+    if (!command) {
+        ErrorStream() << "larderon: " << (first.startsWith(u'-') ? "unknown option '" : "unknown command '") << first
+                      << "'" << Qt::endl;
+        return BadUsage("");
+    }
+    const QStringList rest = arguments.mid(2);
+    if (AsksForHelp(*command, rest)) {
+        QTextStream(stdout) << CommandHelp(*command) << Qt::endl;
+        return 0;
+    }
+    const QString problem = CheckOptions(*command, rest);
+    if (!problem.isEmpty())
+        return BadUsage(qPrintable(command->name), problem);
+    return -1;
 }
 
 int RunCommand(const QStringList &arguments)
 {
     if (arguments.size() < 2)
         return -1;
+    if (const int answered = AnswerWithoutRunning(arguments); answered >= 0)
+        return answered;
     const QString command = arguments.at(1);
     const QStringList rest = arguments.mid(2);
     if (command == u"init-data")
@@ -264,10 +265,7 @@ int RunCommand(const QStringList &arguments)
         return CompactCommand(rest);
     if (command == u"repair")
         return RepairCommand(rest);
-    if (command == u"--help" || command == u"-h") {
-        QTextStream(stdout) << CommandUsage() << Qt::endl;
-        return 0;
-    }
-    ErrorStream() << "larderon: unknown command '" << command << "'" << Qt::endl;
-    return BadUsage("", QString(), CommandUsage());
+    // A command of the table that nothing here runs is a fault of the build, not of the user.
+    return FailCommand(qPrintable(command), QStringLiteral("คำสั่งนี้ยังใช้ไม่ได้"),
+                       QStringLiteral("this build does not run the command"));
 }

@@ -2,19 +2,10 @@
 #include "app/command_output.h"
 #include "app/data_commands.h"
 
-QString CompactUsage()
-{
-    return QStringLiteral("  larderon compact DATA_DIR\n"
-                          "                                         rebuild the data without free space (on a server\n"
-                          "                                         VACUUM (ANALYZE)) while nothing else uses it");
-}
-
 int CompactCommand(const QStringList &arguments)
 {
-    if (CommandWantsHelp(arguments))
-        return CommandHelp(CompactUsage());
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
-        return BadUsage("compact", QString(), CompactUsage());
+        return BadUsage("compact");
     QString databasePath;
     if (!UseCommandDataFolder("compact", arguments.first(), &databasePath))
         return 1;

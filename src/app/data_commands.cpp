@@ -4,11 +4,6 @@
 #include "app/command_output.h"
 #include "common/shared_state.h"
 
-QString DataCommandsUsage()
-{
-    return QStringList{BackupUsage(), RestoreUsage(), CheckUsage(), CompactUsage(), RepairUsage()}.join(u'\n');
-}
-
 bool UseCommandDataFolder(const char *command, const QString &dir, QString *databasePath)
 {
     if (UnreadableName(command, {dir}))

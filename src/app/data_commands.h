@@ -10,20 +10,12 @@
 //   larderon compact DATA_DIR             compaction (on a server VACUUM (ANALYZE))
 //   larderon repair DATA_DIR              repair (on a server REINDEX)
 // Each takes the arguments after its name and returns the exit code: 0 done (check: sound), 1
-// failed (one line on standard error, Thai with an English gloss), 2 bad usage. Each has --help.
+// failed (one line on standard error, Thai with an English gloss), 2 bad usage.
 int BackupCommand(const QStringList &arguments);
 int RestoreCommand(const QStringList &arguments);
 int CheckCommand(const QStringList &arguments);
 int CompactCommand(const QStringList &arguments);
 int RepairCommand(const QStringList &arguments);
-
-QString BackupUsage();
-QString RestoreUsage();
-QString CheckUsage();
-QString CompactUsage();
-QString RepairUsage();
-// All five.
-QString DataCommandsUsage();
 
 // For these commands: points the shared state at the data folder dir and says where its data is;
 // false after reporting a folder that holds no data.

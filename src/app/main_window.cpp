@@ -5,8 +5,10 @@
 #include "admin/ref_database.h"
 #include "app/about_window.h"
 #include "app/app_path.h"
+#include "app/help_pages.h"
 #include "app/window_placement.h"
 #include "common/shared_state.h"
+#include "db/data_folder.h"
 #include "documents/stock_window.h"
 #include "registers/office_window.h"
 #include "registers/party_registers.h"
@@ -85,6 +87,11 @@ QString TMAIN::caption()
     return QStringLiteral(" Talvora Larderon  3.0  โปรแกรมบริหารระบบสต๊อคสินค้า");
 }
 
+QString TMAIN::demoMark()
+{
+    return QStringLiteral("   [ข้อมูลตัวอย่าง DEMO]");
+}
+
 QString TMAIN::backupReminder()
 {
     return QStringLiteral("       หลังจากปิดโปรแกรมนี้แล้ว  ควรสำรองข้อมูล ด้วย...   \n"
@@ -101,7 +108,8 @@ void TMAIN::FormCreate()
     }
     ApplyConnectionSettings(dataFolder);
     setLoggedOutState();
-    setWindowTitle(caption());
+    // Made-up data is never taken for the shop's own: its caption says so.
+    setWindowTitle(caption() + (!dataFolder.isEmpty() && IsDemoDataFolder(dataFolder) ? demoMark() : QString()));
 }
 
 QMenu *TMAIN::addSubmenu(const QString &name, const QString &caption)
@@ -331,7 +339,7 @@ void TMAIN::openDocumentWindow(int documentMode)
 void TMAIN::openShellPage(const QString &relativePath)
 {
     // The shell's answer is not examined: a missing page simply does not open.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(m_workingFolder).absoluteFilePath(relativePath)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(m_workingFolder, relativePath)));
 }
 
 Qt::WindowFlags TMAIN::frameFlags(const QWidget *window)

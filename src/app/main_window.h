@@ -36,6 +36,8 @@ public:
     bool offers(const QString &itemName) const;
     QMdiArea *mdiArea() const { return m_mdi; }
     static QString caption();
+    // What follows the caption while the data folder holds demonstration data.
+    static QString demoMark();
     static QString backupReminder();
 
     // WindowHost

@@ -293,36 +293,13 @@ Refusal refusalOf(const StockWriteResult &result, const StockDocumentStore &stor
 
 int badUsage()
 {
-    return BadUsage("post-document", QString(), QStringLiteral("Usage:\n") + PostDocumentUsage());
+    return BadUsage("post-document");
 }
 
 } // namespace
 
-QString PostDocumentUsage()
-{
-    return QStringLiteral(
-        "  larderon post-document DATA_DIR < document.json\n"
-        "                                         save one stock document read as JSON from standard input and\n"
-        "                                         print its new number; nothing is saved when a line is refused:\n"
-        "                                         {\"kind\": \"out\"|\"in\"|\"order\", \"party\": \"C0001\", \"employee\": \"E0001\",\n"
-        "                                          \"date\": \"15/11/2569\", \"time\": \"10:30:00\", \"ref\": \"...\",\n"
-        "                                          \"first_number\": \"000001\",\n"
-        "                                          \"lines\": [{\"product\": \"P001\", \"qty\": 5, \"project\": \"PJ01\",\n"
-        "                                                     \"detail1\": \"SN 123\", \"detail2\": \"\"}]}\n"
-        "                                         date and time default to now; first_number is needed only for the\n"
-        "                                         first document of its number head. As in the document window: at\n"
-        "                                         least one line; qty a number other than 0 with at most 2 decimals,\n"
-        "                                         up to 999999999.99 either way (below 0 takes goods back); time h:mm\n"
-        "                                         or h:mm:ss (24-hour); texts no wider than their boxes, without\n"
-        "                                         control characters");
-}
-
 int PostDocumentCommand(const QStringList &arguments)
 {
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << "Usage:\n" << PostDocumentUsage() << Qt::endl;
-        return 0;
-    }
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
         return badUsage();
     QFile input;

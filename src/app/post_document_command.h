@@ -13,5 +13,3 @@ int PostDocumentCommand(const QStringList &arguments);
 
 // The same with the document given (for the command itself: standard input read whole).
 int PostDocument(const QString &dataFolder, const QByteArray &json);
-
-QString PostDocumentUsage();

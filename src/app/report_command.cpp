@@ -39,7 +39,7 @@ int fail(const QString &thai, const QString &english)
 
 int badUsage(const QString &why)
 {
-    return BadUsage("report", why, QStringLiteral("Usage:\n") + ReportUsage());
+    return BadUsage("report", why);
 }
 
 enum class Output { Pdf, Csv, Json };
@@ -472,35 +472,8 @@ ReportRunner RunnerOf(const QString &name)
 
 } // namespace
 
-QString ReportUsage()
-{
-    return QStringLiteral(
-        "  larderon report NAME DATA_DIR [options] (--pdf OUT.pdf | --csv OUT.csv | --json)\n"
-        "                                         a report as the report windows make it (OUT \"-\":\n"
-        "                                         the standard output):\n"
-        "     stock-card [--from D] [--to D] [--product CODE] [--detail]   (this month by default)\n"
-        "     goods-in | goods-out [--from D] [--to D] [--group GROUP] [--sort date|code|name|group]\n"
-        "                [--layout 1|2]                                     (today by default; --csv too)\n"
-        "     reorder [--sort code|name]\n"
-        "     expiry [--date D] [--sort name|expiry]                        (today by default)\n"
-        "     summary-analysis [--sort name|code]\n"
-        "     item-analysis [--kind in|out] [--product CODE] [--sort date|number|quantity|name]  (all products\n"
-        "                                                                    without --product)\n"
-        "     party-history [--kind in|out] [--party NAME] [--sort date|number|quantity|name]    (all parties\n"
-        "                                                                    without --party)\n"
-        "     project-requisitions --project NAME [--from D] [--to D]       (today by default)\n"
-        "     product-list [--search-by name|name-part|code|code-part|group|all] [--text TEXT]\n"
-        "                  [--sort name|code]                               (--csv too)\n"
-        "     suppliers | requisitioners | employees\n"
-        "                                         D: dd/mm/yyyy in the Buddhist era");
-}
-
 int ReportCommand(const QStringList &arguments)
 {
-    if (arguments.contains(QStringLiteral("--help"))) {
-        QTextStream(stdout) << "Usage:\n" << ReportUsage() << Qt::endl;
-        return 0;
-    }
     ReportArguments args;
     const QString problem = Parse(arguments, &args);
     if (!problem.isEmpty())

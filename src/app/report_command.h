@@ -13,6 +13,3 @@
 // figures the window shows. arguments are those after the command name. Returns the exit code: 0
 // done, 1 failed (one line on standard error), 2 bad usage.
 int ReportCommand(const QStringList &arguments);
-
-// The usage lines of the command.
-QString ReportUsage();

@@ -1,6 +1,7 @@
 #include "app/reset_password_command.h"
 
 #include "app/command_output.h"
+#include "app/hidden_typing.h"
 
 #include "access/account_store.h"
 #include "app/app_path.h"
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ int fail(const QString &thai, const QString &english)
 
 int badUsage(const QString &why = {})
 {
-    return BadUsage("reset-password", why, QStringLiteral("Usage:\n") + ResetPasswordUsage());
+    return BadUsage("reset-password", why);
 }
 
 // One line of standard input without its line break; false at the end of the input.
@@ -41,34 +40,6 @@ bool readLine(QString *line)
     return true;
 }
 
-// Turns off the echo of the terminal on standard input while it lives (the line break still
-// shows). What was typed ahead before is dropped.
-class HiddenTyping
-{
-public:
-    HiddenTyping()
-    {
-        m_active = tcgetattr(STDIN_FILENO, &m_saved) == 0;
-        if (!m_active)
-            return;
-        termios hidden = m_saved;
-        hidden.c_lflag &= ~tcflag_t(ECHO);
-        hidden.c_lflag |= ECHONL;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
-    }
-    ~HiddenTyping()
-    {
-        if (m_active)
-            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
-    }
-    HiddenTyping(const HiddenTyping &) = delete;
-    HiddenTyping &operator=(const HiddenTyping &) = delete;
-
-private:
-    termios m_saved{};
-    bool m_active = false;
-};
-
 bool ask(const QString &prompt, QString *typed)
 {
     ErrorStream() << prompt << Qt::flush;
@@ -77,24 +48,13 @@ bool ask(const QString &prompt, QString *typed)
 
 } // namespace
 
-QString ResetPasswordUsage()
-{
-    return QStringLiteral("  larderon reset-password DATA_DIR USER [--stdin]\n"
-                          "                                         give the account USER a new password, typed twice\n"
-                          "                                         on the terminal, or one line read from standard input");
-}
-
 int ResetPasswordCommand(const QStringList &arguments)
 {
     QStringList rest = arguments;
-    if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << "Usage:\n" << ResetPasswordUsage() << Qt::endl;
-        return 0;
-    }
     const bool fromStdin = rest.removeAll(QStringLiteral("--stdin")) > 0;
     if (rest.size() != 2 || rest.at(0).startsWith(QLatin1String("--")) || rest.at(1).startsWith(QLatin1String("--")))
         return badUsage();
-    if (!fromStdin && !isatty(STDIN_FILENO))
+    if (!fromStdin && !StandardInputIsTerminal())
         return badUsage(QStringLiteral("standard input is not a terminal; give the password on it with --stdin"));
     const QString folder = QDir(rest.at(0)).absolutePath() + QLatin1Char('/');
     const QString typedName = rest.at(1);

@@ -9,6 +9,3 @@
 // back). arguments are those after the command name. Returns the exit code: 0 done, 1 failed (one
 // line on standard error), 2 bad usage.
 int ResetPasswordCommand(const QStringList &arguments);
-
-// The usage lines of the command.
-QString ResetPasswordUsage();

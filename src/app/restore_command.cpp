@@ -7,22 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString RestoreUsage()
-{
-    return QStringLiteral("  larderon restore DATA_DIR FILE\n"
-                          "                                         give the data back the contents of the backup\n"
-                          "                                         FILE while nothing else uses it; the replaced data\n"
-                          "                                         is kept (data.abs.before-restore, or a backup\n"
-                          "                                         taken first on a server)");
-}
-
 int RestoreCommand(const QStringList &arguments)
 {
-    if (CommandWantsHelp(arguments))
-        return CommandHelp(RestoreUsage());
     if (arguments.size() != 2 || arguments.at(0).startsWith(QLatin1String("--"))
         || arguments.at(1).startsWith(QLatin1String("--")))
-        return BadUsage("restore", QString(), RestoreUsage());
+        return BadUsage("restore");
     if (UnreadableName("restore", arguments))
         return 1;
     const QString &dir = arguments.at(0);

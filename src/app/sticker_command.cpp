@@ -32,7 +32,7 @@ int Fail(const QString &message, const QString &gloss)
 
 int WrongUsage(const QString &why)
 {
-    return BadUsage("pdf-stickers", why, QStringLiteral("Usage:\n") + PdfStickersUsage());
+    return BadUsage("pdf-stickers", why);
 }
 
 // Parses the options into args; the empty text when they are sound, else what is wrong.
@@ -124,22 +124,8 @@ bool ReadProductName(const QString &code, QString *name, QString *error)
 
 } // namespace
 
-QString PdfStickersUsage()
-{
-    return QStringLiteral(
-        "  larderon pdf-stickers DATA_DIR PRODUCT_CODE OUT.pdf --sheet a4|a9|a10|register\n"
-        "           --symbology ean13|code128 [--check-digit] [--lines] [--names]\n"
-        "           [--align left|centre|right] [--top MM] [--left MM] [--skip 1,2,...]\n"
-        "                                         write a sheet of barcode stickers as a PDF file\n"
-        "                                         (OUT.pdf \"-\": the standard output)");
-}
-
 int PdfStickersCommand(const QStringList &arguments)
 {
-    if (arguments.contains(QStringLiteral("--help"))) {
-        QTextStream(stdout) << "Usage:\n" << PdfStickersUsage() << Qt::endl;
-        return 0;
-    }
     StickerArguments args;
     const QString usageProblem = Parse(arguments, &args);
     if (!usageProblem.isEmpty())

@@ -8,5 +8,3 @@
 // [--skip 1,2,...]: one sticker sheet of a product as a PDF file, through the sticker job and the
 // sheet layouts the windows use. Returns the exit code.
 int PdfStickersCommand(const QStringList &arguments);
-
-QString PdfStickersUsage();

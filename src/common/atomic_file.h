@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QFile;
+
 // Every file the program writes (backups, PDFs, exports, pictures, app_path.txt) is written whole
 // or not at all: it is made under a temporary name in the folder of its final name, flushed to the
 // disk, checked, and only then renamed into place. A failure at any step removes the temporary
@@ -116,6 +118,12 @@ public:
     void discard();
     // Closes the file without removing it (after it was renamed into place).
     void close();
+    // Flushes the file to the disk; false when the system reports an error.
+    bool sync() const;
+    // Gives the file the permissions, the group and (for the superuser) the owner of the regular
+    // file `replaced`, as a file replaced in place keeps them; when there is none, the umask's
+    // permissions and the group of the folder of `replaced`.
+    void takeOwnersAndModeOf(const QString &replaced);
 
 private:
     // EEXIST is returned as false with *exists set, so that another name can be tried.
@@ -133,6 +141,14 @@ void TakeOwnersAndMode(int fd, unsigned likeMode, unsigned likeUid, unsigned lik
 // Gives the open file fd, new in folder, the permissions the umask leaves (umaskMode) and the
 // folder's group where the system allows, as a setgid folder would.
 void TakeFolderGroup(int fd, unsigned umaskMode, const QString &folder);
+
+// Whether the system's access rights let this user write path (a file, or a folder's entries).
+bool MayWrite(const QString &path);
+
+// Opens path to write it from its start (truncated; made, for its user alone, when it is not
+// there), never through a symbolic link at path; file then owns the descriptor. False with the
+// reason otherwise.
+bool OpenToWriteWithoutLinks(const QString &path, QFile *file, QString *error);
 
 // The temporaries WriteFileWhole makes beside final names that match the wildcard pattern of file
 // names (the leftovers of killed runs that RemoveLeftovers clears before a write of such a name).

@@ -21,7 +21,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <unistd.h>
 
 
 namespace {
@@ -160,27 +159,30 @@ bool savePicture(const QImage &image, const QString &fileName, const char *forma
 
 // Every table, the settings row, the first administrator and, with demo, the demo data, in the
 // caller's transaction on an empty database.
-bool populateTables(QSqlDatabase db, bool demo, QString *error)
+bool populateTables(QSqlDatabase db, const NewData &data, QString *error)
 {
-    return CreateSchema(db, error)
-           && InsertFullRow(db, QStringLiteral("orvexsys"), demo ? demoCompany() : defaultSettings(), error)
+    QVariantMap settings = data.demo ? demoCompany() : defaultSettings();
+    if (!data.businessName.isEmpty())
+        settings.insert(QStringLiteral("OF_NAME"), data.businessName);
+    const QString password = data.adminPassword.isEmpty() ? QString::fromUtf16(kAdminPassword) : data.adminPassword;
+    return CreateSchema(db, error) && InsertFullRow(db, QStringLiteral("orvexsys"), settings, error)
            && InsertFullRow(db, QStringLiteral("market"),
                             {{"USRNAME", QStringLiteral("admin")},
-                             {"PASSWD", HashPassword(QString::fromUtf16(kAdminPassword))},
+                             {"PASSWD", HashPassword(password)},
                              {"NAME", QStringLiteral("ผู้ดูแลระบบ")},
                              {"AC1", 1}},
                             error)
-           && (!demo || InsertDemoData(db, QDate::currentDate(), error));
+           && (!data.demo || InsertDemoData(db, QDate::currentDate(), error));
 }
 
-bool populateDatabase(QSqlDatabase db, bool demo, QString *error)
+bool populateDatabase(QSqlDatabase db, const NewData &data, QString *error)
 {
     Transaction transaction(db);
-    return transaction.begin(Transaction::Mode::Immediate, error) && populateTables(db, demo, error)
+    return transaction.begin(Transaction::Mode::Immediate, error) && populateTables(db, data, error)
            && transaction.commit(error);
 }
 
-bool buildDatabase(const QString &fileName, bool demo, QString *error)
+bool buildDatabase(const QString &fileName, const NewData &data, QString *error)
 {
     static QAtomicInteger<int> counter;
     const QString connectionName = QStringLiteral("larderon-create-%1").arg(++counter);
@@ -191,7 +193,7 @@ bool buildDatabase(const QString &fileName, bool demo, QString *error)
         if (!db.open()) {
             *error = db.lastError().text();
         } else {
-            ok = populateDatabase(db, demo, error); // its transaction ends before the close below
+            ok = populateDatabase(db, data, error); // its transaction ends before the close below
             db.close();
         }
     }
@@ -231,6 +233,11 @@ bool writePictures(const QDir &dir, bool demo, MadeByThisRun &made, QString *fai
                              made, failure))
                 return false;
         }
+        const QByteArray marker = QStringLiteral("ข้อมูลตัวอย่าง (demonstration data): the products, parties and documents "
+                                                 "of this folder were made up to try the program.\n")
+                                      .toUtf8();
+        if (!WriteFileWhole(dir.filePath(QString::fromLatin1(kDemoMarkerFile)), marker, failure))
+            return false;
     }
     return true;
 }
@@ -298,7 +305,7 @@ bool CreateServerDataFolder(const QString &folder, const ServerConfig &server, b
     // again when the commit fails, so the folder never names a database without the data.
     const QString ini = ServerIniPath(databasePath);
     Transaction transaction(db);
-    if (!transaction.begin(Transaction::Mode::Immediate, &failure) || !populateTables(db, demo, &failure)
+    if (!transaction.begin(Transaction::Mode::Immediate, &failure) || !populateTables(db, NewData{demo, {}, {}}, &failure)
         || !WriteServerIni(ini, server, &failure))
         return fail(QStringLiteral("Cannot create the data on %1: %2").arg(server.describe(), failure));
     if (!transaction.commit(&failure)) {
@@ -311,6 +318,17 @@ bool CreateServerDataFolder(const QString &folder, const ServerConfig &server, b
 
 bool CreateDataFolder(const QString &folder, bool demo, QString *error)
 {
+    return CreateDataFolder(folder, NewData{demo, {}, {}}, error);
+}
+
+bool IsDemoDataFolder(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(QString::fromLatin1(kDemoMarkerFile))).isFile();
+}
+
+bool CreateDataFolder(const QString &folder, const NewData &data, QString *error)
+{
+    const bool demo = data.demo;
     QString failure;
     const auto fail = [&](const QString &text) {
         if (error)
@@ -338,7 +356,7 @@ bool CreateDataFolder(const QString &folder, bool demo, QString *error)
     };
     if (!work.createAt(workFile, &failure))
         return fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
-    if (!buildDatabase(workFile, demo, &failure)) {
+    if (!buildDatabase(workFile, data, &failure)) {
         removeWork();
         return exists() ? alreadyThere() : fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
     }
@@ -346,7 +364,7 @@ bool CreateDataFolder(const QString &folder, bool demo, QString *error)
     failure.clear();
     if (!work.stillInPlace())
         failure = QStringLiteral("the work file '%1' was removed or replaced meanwhile").arg(workFile);
-    else if (::fsync(work.descriptor()) != 0)
+    else if (!work.sync())
         failure = QStringLiteral("the work file '%1' cannot be flushed to disk").arg(workFile);
     if (!failure.isEmpty() || !RenameWithoutReplacing(workFile, databaseFile, &failure)) {
         removeWork();

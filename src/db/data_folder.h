@@ -19,6 +19,24 @@
 // are removed by the next run.
 bool CreateDataFolder(const QString &folder, bool demo, QString *error);
 
+// What a new data folder starts with besides the tables and the pictures.
+struct NewData
+{
+    bool demo = false;
+    // The settings row's business name (OF_NAME); empty keeps the default text (or the demo company).
+    QString businessName;
+    // The first administrator's password; empty gives the announced kAdminPassword.
+    QString adminPassword;
+};
+
+// The same with the business name and the administrator's password set in the transaction that
+// builds the database, so that data.abs never holds the announced password when another is given.
+bool CreateDataFolder(const QString &folder, const NewData &data, QString *error);
+
+// A folder made with demonstration data carries this file, so that the program can say so.
+inline constexpr char kDemoMarkerFile[] = "demo.txt";
+bool IsDemoDataFolder(const QString &folder);
+
 // The same on a database server: the tables, the settings row and the first administrator (and
 // with demo the demo data) in one transaction in an empty database of the server, then
 // "server.ini" naming it in folder (the pictures stay in the folder). Refuses a database that

@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <unistd.h>
 
 namespace {
 
@@ -42,8 +41,7 @@ Connection::Connection(QString name, QString path, EngineKind engine, Connection
 bool DataFileWritable(const QString &databasePath)
 {
     const QString real = FileBehindLinks(databasePath);
-    return ::access(QFile::encodeName(real).constData(), W_OK) == 0
-           && ::access(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), W_OK) == 0;
+    return MayWrite(real) && MayWrite(QFileInfo(real).absolutePath());
 }
 
 bool TakeConnectionSlot(ConnectionSlot &slot, const QString &databasePath, int maxConnections, QString *error,
@@ -53,7 +51,7 @@ bool TakeConnectionSlot(ConnectionSlot &slot, const QString &databasePath, int m
     if (slot.acquire(databasePath, maxConnections, &refusal))
         return true;
     if (DataFileWritable(databasePath)
-        || ::access(QFile::encodeName(ConnectionSlot::slotFileName(databasePath)).constData(), W_OK) == 0) {
+        || MayWrite(ConnectionSlot::slotFileName(databasePath))) {
         if (error)
             *error = refusal;
         return false;

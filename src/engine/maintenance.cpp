@@ -23,11 +23,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -172,13 +169,8 @@ bool install(MaintainedFile &file, QString *error)
         return fail(error, QStringLiteral("the connection slot file was removed or replaced meanwhile, so a connection may have been opened"));
     if (!file.workFile.stillInPlace())
         return fail(error, QStringLiteral("the work file '%1' was removed or replaced meanwhile").arg(file.work));
-    const int fd = file.workFile.descriptor();
-    struct stat original = {};
-    if (::stat(QFile::encodeName(file.real).constData(), &original) == 0 && S_ISREG(original.st_mode))
-        TakeOwnersAndMode(fd, original.st_mode, original.st_uid, original.st_gid);
-    else
-        TakeFolderGroup(fd, file.workFile.umaskMode(), QFileInfo(file.real).absolutePath());
-    if (::fsync(fd) != 0)
+    file.workFile.takeOwnersAndModeOf(file.real);
+    if (!file.workFile.sync())
         return fail(error, QStringLiteral("the work file '%1' cannot be flushed to disk").arg(file.work));
     if (std::rename(QFile::encodeName(file.work).constData(), QFile::encodeName(file.real).constData()) != 0)
         return fail(error, QStringLiteral("'%1' cannot be replaced with the rebuilt copy").arg(file.real));
@@ -241,12 +233,8 @@ bool copyBytes(const QString &from, const QString &to, QString *error)
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("cannot read '%1': %2").arg(from, in.errorString()));
     // The temporary of a backup exists already; the check's private copy is made here.
-    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!OpenToWriteWithoutLinks(to, &out, nullptr))
         return fail(error, QStringLiteral("cannot write '%1'").arg(to));
-    }
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())

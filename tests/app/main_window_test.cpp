@@ -1,4 +1,6 @@
 #include "app/app_path.h"
+#include "app/help_pages.h"
+#include "db/data_folder.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
 #include "temp_data_folder.h"
@@ -469,4 +471,44 @@ TEST_F(MainWindowFixture, TheAboutWindowIsCentredOnTheScreen)
     EXPECT_LE((frameCentre - screenCentre).manhattanLength(), 4)
         << frameCentre.x() << "," << frameCentre.y() << " against " << screenCentre.x() << "," << screenCentre.y();
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "fixed in size";
+}
+
+TEST(MainWindowCaption, MarksDemonstrationData)
+{
+    FakeDialogs dialogs;
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo" : "shop");
+        Shared() = SharedState();
+        QTemporaryDir working;
+        QTemporaryDir data;
+        QString error;
+        ASSERT_TRUE(CreateDataFolder(data.path(), demo, &error)) << error.toStdString();
+        writeAppPath(working, (data.path() + u'/').toUtf8());
+        TMAIN main(working.path());
+        EXPECT_EQ(main.windowTitle(), TMAIN::caption() + (demo ? TMAIN::demoMark() : QString()));
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+}
+
+TEST(HelpPages, AreTakenFromTheWorkingFolderFirstThenFromTheInstallation)
+{
+    QTemporaryDir working;
+    QDir(working.path()).mkpath(QStringLiteral("Product"));
+    QFile page(working.filePath(QStringLiteral("Product/product.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    EXPECT_EQ(HelpPagePath(working.path(), QStringLiteral("Product/product.html")), page.fileName());
+    // A page the working folder lacks is looked for where an installation keeps the pages: beside
+    // the program, in share/larderon/help of its installation folder.
+    const QString installedFolder = InstalledHelpFolders().first();
+    EXPECT_EQ(QDir::cleanPath(installedFolder),
+              QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/larderon/help")));
+    const QString name = QStringLiteral("page-%1.html").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(installedFolder));
+    QFile installed(QDir(installedFolder).filePath(name));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.close();
+    EXPECT_EQ(HelpPagePath(working.path(), name), QDir::cleanPath(installed.fileName()));
+    installed.remove();
+    EXPECT_EQ(HelpPagePath(working.path(), name), working.filePath(name)) << "found nowhere: the working folder's name";
 }

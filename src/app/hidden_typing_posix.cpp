@@ -1,0 +1,35 @@
+// Hidden typing on a POSIX terminal (termios).
+#include "app/hidden_typing.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+struct HiddenTyping::Saved
+{
+    termios settings{};
+};
+
+HiddenTyping::HiddenTyping()
+{
+    termios current{};
+    if (tcgetattr(STDIN_FILENO, &current) != 0)
+        return;
+    m_saved = new Saved{current};
+    termios hidden = current;
+    hidden.c_lflag &= ~tcflag_t(ECHO);
+    hidden.c_lflag |= ECHONL;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+}
+
+HiddenTyping::~HiddenTyping()
+{
+    if (!m_saved)
+        return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &m_saved->settings);
+    delete m_saved;
+}
+
+bool StandardInputIsTerminal()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
