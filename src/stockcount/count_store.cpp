@@ -355,7 +355,7 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
 }
 
 bool CountStore::insertEntry(qint64 countId, const QString &product, double quantity, const Counter &who,
-                             CountProblem *problem)
+                             qint64 *id, CountProblem *problem)
 {
     QString error;
     QString time;
@@ -371,6 +371,16 @@ bool CountStore::insertEntry(qint64 countId, const QString &product, double quan
         .bind(QStringLiteral("pentry_time"), time);
     if (!insert.exec(&error))
         return failed(QStringLiteral("cannot write the entry"), error, problem);
+    if (id) {
+        // Under the write lock: the newest entry of the count is this one.
+        SqlStatement newest = forwardOnly(m_db, {QStringLiteral(" select max(auto) from stkcount2 where cnt_id = :cnt_id ")});
+        newest.bind(QStringLiteral("cnt_id"), countId);
+        bool ok = false;
+        *id = QueryScalar(newest, &error, &ok).toLongLong();
+        newest.query().finish();
+        if (!ok)
+            return failed(QStringLiteral("cannot read the entry"), error, problem);
+    }
     return true;
 }
 
@@ -394,16 +404,20 @@ bool CountStore::addEntry(const CountInfo &count, const QString &code, double qu
     if (!stillOpen(count, problem))
         return false;
     const QString productCode = product.value(QStringLiteral("PRO_NO")).toString();
-    if (!insertEntry(count.id, productCode, quantity, who, problem))
+    qint64 id = 0;
+    if (!insertEntry(count.id, productCode, quantity, who, saved ? &id : nullptr, problem))
         return false;
     if (!transaction.commit(&error))
         return failed(QStringLiteral("cannot save the entry"), error, problem);
     if (saved) {
+        saved->id = id;
         saved->product = productCode;
         saved->name = product.value(QStringLiteral("PRO_NAME")).toString();
         saved->quantity = quantity;
         saved->user = who.user;
         saved->computer = who.computer;
+        saved->date = DateToText(QDate::currentDate());
+        saved->time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     }
     return true;
 }
@@ -427,7 +441,7 @@ bool CountStore::importEntries(const CountInfo &count, const QList<ImportedCount
         if (!wrong.thai.isEmpty())
             return refuse(problem, CountMessages::importLine(line.line, wrong.thai),
                           QStringLiteral("line %1: %2").arg(line.line).arg(wrong.english));
-        if (!insertEntry(count.id, product.value(QStringLiteral("PRO_NO")).toString(), line.quantity, who, problem))
+        if (!insertEntry(count.id, product.value(QStringLiteral("PRO_NO")).toString(), line.quantity, who, nullptr, problem))
             return false;
     }
     if (!transaction.commit(&error))
