@@ -1,5 +1,7 @@
 #include "stockcount/count_window.h"
 
+#include "access/account_store.h"
+#include "access/edit_authority.h"
 #include "common/number_format.h"
 #include "common/shared_state.h"
 #include "db/data_connection.h"
@@ -11,12 +13,14 @@
 #include "stockcount/count_reports.h"
 #include "ui/dialogs.h"
 #include "ui/enter_moves_focus.h"
+#include "ui/escape_key.h"
 #include "ui/window_without_data.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -197,11 +201,27 @@ void TStock_Count::build()
     differenceButtons->addStretch();
     differenceButtons->addWidget(m_post);
     differenceLayout->addLayout(differenceButtons);
+    m_authority = new QFrame(differencePage);
+    m_authority->setFrameShape(QFrame::StyledPanel);
+    auto *authorityLayout = new QHBoxLayout(m_authority);
+    authorityLayout->addWidget(new QLabel(QStringLiteral("ผู้มีอำนาจ (ระดับ 1-2)  ชื่อผู้ใช้"), m_authority));
+    m_authorityUser = new QLineEdit(m_authority);
+    authorityLayout->addWidget(m_authorityUser);
+    authorityLayout->addWidget(new QLabel(QStringLiteral("รหัสผ่าน"), m_authority));
+    m_authorityPassword = new QLineEdit(m_authority);
+    m_authorityPassword->setEchoMode(QLineEdit::Password);
+    authorityLayout->addWidget(m_authorityPassword);
+    m_authorityGrant = new QPushButton(QStringLiteral("ยืนยัน"), m_authority);
+    authorityLayout->addWidget(m_authorityGrant);
+    m_authority->hide();
+    differenceLayout->addWidget(m_authority);
     m_tabs->addTab(differencePage, QStringLiteral("ผลต่าง"));
 
     auto *enter = new EnterMovesFocus(this);
     enter->chain({m_name, m_groups, m_fromCode, m_toCode, m_note, m_start});
     enter->link(m_quantity, m_code);
+    enter->chain({m_authorityUser, m_authorityPassword, m_authorityGrant});
+    OnEscape(m_authority, [this] { m_authority->hide(); });
 
     connect(m_counts, &QComboBox::currentIndexChanged, this, &TStock_Count::CountChanged);
     connect(m_start, &QPushButton::clicked, this, &TStock_Count::StartClick);
@@ -215,6 +235,7 @@ void TStock_Count::build()
     connect(m_printDifferences, &QPushButton::clicked, this, &TStock_Count::PrintDifferencesClick);
     connect(m_csv, &QPushButton::clicked, this, &TStock_Count::CsvClick);
     connect(m_post, &QPushButton::clicked, this, &TStock_Count::PostClick);
+    connect(m_authorityGrant, &QPushButton::clicked, this, &TStock_Count::AuthorityClick);
     resize(820, 560);
 }
 
@@ -454,6 +475,35 @@ void TStock_Count::CsvClick()
 
 void TStock_Count::PostClick()
 {
+    if (!currentCount())
+        return;
+    // Other levels post with the name and password of a level 1 or 2 user.
+    if (counter().level > 2) {
+        m_authorityUser->clear();
+        m_authorityPassword->clear();
+        m_authority->show();
+        m_authorityUser->setFocus();
+        return;
+    }
+    post(counter());
+}
+
+void TStock_Count::AuthorityClick()
+{
+    AccountStore accounts(m_connection->database());
+    LoginOutcome outcome;
+    QString error;
+    if (!accounts.login(m_authorityUser->text().trimmed(), m_authorityPassword->text(), &outcome, &error))
+        return Dialogs().error(this, error);
+    m_authorityPassword->clear();
+    if (!outcome.passwordMatches || outcome.level < 1 || outcome.level > 2)
+        return Dialogs().error(this, EditAuthority::refusedMessage());
+    m_authority->hide();
+    post({outcome.account.userName, QSysInfo::machineHostName(), outcome.level});
+}
+
+void TStock_Count::post(const Counter &who)
+{
     const CountInfo *count = currentCount();
     if (!count)
         return;
@@ -465,7 +515,7 @@ void TStock_Count::PostClick()
         return;
     PostedCount posted;
     CountProblem problem;
-    if (!m_store->post(name, uncounted(), counter(), &posted, &problem))
+    if (!m_store->post(name, uncounted(), who, &posted, &problem))
         return showProblem(problem);
     QStringList documents;
     for (const QString &number : {posted.inNumber, posted.outNumber}) {

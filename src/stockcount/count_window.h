@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCheckBox;
+class QFrame;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,11 @@ public:
     QRadioButton *uncountedZero() const { return m_zero; }
     QTableWidget *differenceGrid() const { return m_differences; }
     QPushButton *postButton() const { return m_post; }
+    // Shown when a user of level 3 to 5 posts: the name and password of a level 1 or 2 user.
+    QFrame *authorityPanel() const { return m_authority; }
+    QLineEdit *authorityUserBox() const { return m_authorityUser; }
+    QLineEdit *authorityPasswordBox() const { return m_authorityPassword; }
+    QPushButton *authorityButton() const { return m_authorityGrant; }
 
     // The count chosen, if any.
     const CountInfo *currentCount() const;
@@ -60,6 +66,8 @@ private:
     void PrintDifferencesClick();
     void CsvClick();
     void PostClick();
+    void AuthorityClick();
+    void post(const Counter &who);
 
     bool openStore();
     Counter counter() const;
@@ -100,4 +108,8 @@ private:
     QPushButton *m_printDifferences = nullptr;
     QPushButton *m_csv = nullptr;
     QPushButton *m_post = nullptr;
+    QFrame *m_authority = nullptr;
+    QLineEdit *m_authorityUser = nullptr;
+    QLineEdit *m_authorityPassword = nullptr;
+    QPushButton *m_authorityGrant = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "count_fixture.h"
 #include "test_engine.h"
 
+#include "access/edit_authority.h"
 #include "common/shared_state.h"
 #include "report/barcode.h"
 #include "stockcount/count_messages.h"
@@ -16,7 +17,8 @@
 
 // The scanner types the code and Enter into the code box: each scan is saved at once as an entry of
 // the quantity box (1 by default) and the grid shows the running total of the product; an unknown
-// code is refused with a message and adds nothing. A level 3 user counts but may not post.
+// code is refused with a message and adds nothing. A level 3 user counts, and posts with the name
+// and password of a level 1 or 2 user.
 TEST_F(CountFixture, TheWindowSavesEachScanAndShowsTheRunningTotal)
 {
     addProduct(QStringLiteral("885000000001X"), 5);
@@ -61,17 +63,24 @@ TEST_F(CountFixture, TheWindowSavesEachScanAndShowsTheRunningTotal)
     EXPECT_EQ(scalar(QStringLiteral("select usrname from stkcount2 where auto = (select min(auto) from stkcount2)")).toString(),
               QStringLiteral("counter"));
 
+    // Level 3 posts with the name and password of a level 1 or 2 user.
     dialogs.clear();
-    dialogs.answerYesNo(true);
     window->postButton()->click();
-    EXPECT_EQ(dialogs.errors(), QStringList{CountMessages::postLevel()});
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_FALSE(window->authorityPanel()->isHidden());
+    window->authorityUserBox()->setText(QStringLiteral("admin"));
+    window->authorityPasswordBox()->setText(QStringLiteral("wrong"));
+    window->authorityButton()->click();
+    EXPECT_EQ(dialogs.errors(), QStringList{EditAuthority::refusedMessage()});
     EXPECT_TRUE(window->currentCount()->open());
 
-    Shared().CurrentUserLevel = 2;
     dialogs.clear();
     dialogs.answerYesNo(true);
-    window->postButton()->click();
+    window->authorityPasswordBox()->setText(QStringLiteral("9806"));
+    window->authorityButton()->click();
     EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(u'\n').toStdString();
+    EXPECT_TRUE(window->authorityPanel()->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("select post_user from stkcount")).toString(), QStringLiteral("admin"));
     EXPECT_FALSE(window->currentCount()->open());
     EXPECT_FALSE(window->codeBox()->isEnabled());
     EXPECT_EQ(balance(QStringLiteral("885000000001X")), 5);
