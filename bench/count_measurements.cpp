@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -63,11 +64,11 @@ bool countedCount(CountStore &store, const QString &name, CountInfo *count, QStr
     return run(store.database(),
                {QStringLiteral(" insert into stkcount2 (cnt_id, pro_no, qty, usrname, computer, entry_date, entry_time) "),
                 QStringLiteral(" select cnt_id, pro_no, case when expected < 0 then 0 else expected end "),
-                QStringLiteral(" + case when auto % 10 = 0 then 1 when auto % 10 = 5 and expected >= 1 then -1 else 0 end, "),
+                QStringLiteral(" + case when auto % 10 = :surplus then 1 when auto % 10 = :shortage and expected >= 1 then -1 else 0 end, "),
                 QStringLiteral(" :user, :computer, :day, :time from stkcount1 where cnt_id = :cnt_id ")},
                {{QStringLiteral("user"), kBench.user}, {QStringLiteral("computer"), kBench.computer},
                 {QStringLiteral("day"), QStringLiteral("01/01/2570")}, {QStringLiteral("time"), QStringLiteral("00:00:00")},
-                {QStringLiteral("cnt_id"), count->id}},
+                {QStringLiteral("cnt_id"), count->id}, {QStringLiteral("surplus"), 0}, {QStringLiteral("shortage"), 5}},
                error);
 }
 
@@ -106,11 +107,11 @@ bool MeasureStockCount(const Connection &connection, int repeat, QList<BenchRow>
     const std::unique_ptr<BareQuery> balances = BareQuery::prepare(
         connection,
         {QStringLiteral("SELECT p.PRO_NO, coalesce(p.PRO_TOTAL, 0) "
-                        "+ coalesce((SELECT sum(o.PRO_QTY) FROM order1 o WHERE o.PRO_NO = p.PRO_NO AND o.STK_POST = 2), 0) "
-                        "- coalesce((SELECT sum(i.PRO_QTY) FROM invoice1 i WHERE i.PRO_NO = p.PRO_NO AND i.STK_POST = 1), 0) "
-                        "FROM product p WHERE coalesce(p.CUT_STOCK, '') <> '0'")});
+                        "+ coalesce((SELECT sum(o.PRO_QTY) FROM order1 o WHERE o.PRO_NO = p.PRO_NO AND o.STK_POST = ?1), 0) "
+                        "- coalesce((SELECT sum(i.PRO_QTY) FROM invoice1 i WHERE i.PRO_NO = p.PRO_NO AND i.STK_POST = ?2), 0) "
+                        "FROM product p WHERE coalesce(p.CUT_STOCK, '') <> ?3")});
     bool ok = true;
-    const double balancesMs = MedianMs(repeat, [&] { return balances->run({}); }, &ok);
+    const double balancesMs = MedianMs(repeat, [&] { return balances->run({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}); }, &ok);
     if (!ok) {
         *error = balances->error();
         return false;
@@ -160,12 +161,15 @@ bool MeasureStockCount(const Connection &connection, int repeat, QList<BenchRow>
             {
                 CountStore otherStore(own->database());
                 CountProblem refused;
+                // A scan every few milliseconds: far faster than a person scans, so that most of
+                // the entries measured meet the other computer's.
                 while (!stop) {
                     if (!otherStore.addEntry(count, codes.at(1), 1, {QStringLiteral("other"), QStringLiteral("pc2"), 3}, nullptr, &refused)) {
                         otherError = refused.english;
                         break;
                     }
                     ++otherEntries;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             }
         });
@@ -185,6 +189,8 @@ bool MeasureStockCount(const Connection &connection, int repeat, QList<BenchRow>
             insert.bindValue(QStringLiteral(":qty"), 0.0);
             ok = ok && transaction.begin(Transaction::Mode::Immediate, error) && insert.exec() && transaction.commit(error);
             bare.push_back(timer.nsecsElapsed() / 1e6);
+            // Scanners leave gaps between entries; the other computer writes in them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         stop = true;
         other.join();
@@ -197,7 +203,8 @@ bool MeasureStockCount(const Connection &connection, int repeat, QList<BenchRow>
     }
 
     // Post: the differences as a goods-in and a goods-out document; each sample posts a fresh count.
-    std::vector<double> posts;
+    // The bound: the same number of lines inserted into the line tables in one transaction.
+    std::vector<double> posts, bare;
     int lines = 0;
     for (int i = 0; i < repeat; ++i) {
         if (i > 0 && (!dropBenchCounts(db, error) || !countedCount(store, QStringLiteral("bench count"), &count, error)))
@@ -211,8 +218,30 @@ bool MeasureStockCount(const Connection &connection, int repeat, QList<BenchRow>
         }
         posts.push_back(timer.nsecsElapsed() / 1e6);
         lines = int(posted.differences.changes().size());
+
+        timer.restart();
+        Transaction transaction(db);
+        if (!transaction.begin(Transaction::Mode::Immediate, error))
+            return false;
+        for (const auto &[table, post, remainder] : {std::tuple{"order1", 2.0, 0}, std::tuple{"invoice1", 1.0, 5}}) {
+            if (!run(db, {QStringLiteral(" insert into %1 (inv_no, pro_no, pro_qty, stk_post) ").arg(QLatin1String(table)),
+                          QStringLiteral(" select :inv_no, pro_no, 1, :stk_post from stkcount1 where cnt_id = :cnt_id "),
+                          QStringLiteral(" and auto % 10 = :remainder ")},
+                     {{QStringLiteral("inv_no"), QStringLiteral("BNCHCNT")}, {QStringLiteral("cnt_id"), count.id},
+                      {QStringLiteral("stk_post"), post}, {QStringLiteral("remainder"), remainder}},
+                     error))
+                return false;
+        }
+        if (!transaction.commit(error))
+            return false;
+        bare.push_back(timer.nsecsElapsed() / 1e6);
+        for (const char *table : {"order1", "invoice1"}) {
+            if (!run(db, {QStringLiteral(" delete from %1 where inv_no = :inv_no ").arg(QLatin1String(table))},
+                     {{QStringLiteral("inv_no"), QStringLiteral("BNCHCNT")}}, error))
+                return false;
+        }
     }
     rows->append({QStringLiteral("post a stock count (%1 products, %2 document lines)").arg(products).arg(lines), median(posts),
-                  -1, QStringLiteral("<= 2 s")});
+                  median(bare), QStringLiteral("<= 2 s")});
     return dropBenchCounts(db, error);
 }
