@@ -32,13 +32,14 @@ struct CountArguments
     QString uncounted = QStringLiteral("keep");
     QString csv;
     QString pdf;
+    QString xlsx;
     bool json = false;
     bool expected = false;
     bool barcodes = false;
     QStringList given; // the options given, for the check of what the action takes
 };
 
-const QStringList kValueOptions = {"--group", "--from-code", "--to-code", "--note", "--uncounted", "--csv", "--pdf"};
+const QStringList kValueOptions = {"--group", "--from-code", "--to-code", "--note", "--uncounted", "--csv", "--pdf", "--xlsx"};
 
 bool parse(const QStringList &arguments, CountArguments *args, QString *why)
 {
@@ -70,6 +71,8 @@ bool parse(const QStringList &arguments, CountArguments *args, QString *why)
             args->uncounted = value;
         else if (word == u"--csv")
             args->csv = value;
+        else if (word == u"--xlsx")
+            args->xlsx = value;
         else
             args->pdf = value;
     }
@@ -179,7 +182,7 @@ QString refuseOptions(const QString &action, const CountArguments &args)
         {QStringLiteral("sheet"), {"--expected", "--barcodes"}},
         {QStringLiteral("add"), {}},
         {QStringLiteral("import"), {}},
-        {QStringLiteral("differences"), {"--uncounted", "--json", "--csv", "--pdf"}},
+        {QStringLiteral("differences"), {"--uncounted", "--json", "--csv", "--pdf", "--xlsx"}},
         {QStringLiteral("post"), {"--uncounted"}},
         {QStringLiteral("list"), {}},
     };
@@ -217,8 +220,9 @@ int CountCommand(const QStringList &arguments)
     const std::optional<Uncounted> uncounted = UncountedFromWord(args.uncounted);
     if (!uncounted)
         return usage(QStringLiteral("--uncounted takes zero or keep"));
-    if (action == u"differences" && int(args.json) + int(!args.csv.isEmpty()) + int(!args.pdf.isEmpty()) != 1)
-        return usage(QStringLiteral("give one of --json, --csv OUT.csv and --pdf OUT.pdf"));
+    if (action == u"differences"
+        && int(args.json) + int(!args.csv.isEmpty()) + int(!args.pdf.isEmpty()) + int(!args.xlsx.isEmpty()) != 1)
+        return usage(QStringLiteral("give one of --json, --csv OUT.csv, --xlsx OUT.xlsx and --pdf OUT.pdf"));
     if (UnreadableName(kCommand, rest))
         return 1;
 
@@ -312,6 +316,12 @@ int CountCommand(const QStringList &arguments)
         if (!WriteReportPdf(LayoutReport(CountDifferencesReport(count, differences, *uncounted)), args.pdf, &error))
             return failWrite(error, QStringLiteral("the PDF file could not be written"));
         SayWritten(args.pdf);
+        return 0;
+    }
+    if (!args.xlsx.isEmpty()) {
+        if (!WriteCountDifferencesXlsx(args.xlsx, OutputName::Given, count, differences, *uncounted, &error))
+            return failWrite(QStringLiteral("บันทึกแฟ้ม %1 ไม่ได้").arg(args.xlsx), error);
+        SayWritten(args.xlsx);
         return 0;
     }
     Windows874Losses losses;

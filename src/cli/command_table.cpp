@@ -204,7 +204,7 @@ QList<CommandInfo> makeCommands()
          QStringLiteral("add NAME CODE [QTY]: one entry (QTY 1 when left out) for a product code or the EAN-13 value "
                         "its sticker prints; import NAME FILE.csv: every line of a scanner's export (code, quantity) "
                         "as entries, all of them or none; repeated codes add up."),
-         QStringLiteral("differences NAME [--uncounted zero|keep] (--json | --csv OUT.csv | --pdf OUT.pdf): counted "
+         QStringLiteral("differences NAME [--uncounted zero|keep] (--json | --csv OUT.csv | --xlsx OUT.xlsx | --pdf OUT.pdf): counted "
                         "minus expected per product with its value at cost; products never counted are listed apart, "
                         "counted as 0 or kept as they are (keep by default)."),
          QStringLiteral("post NAME [--uncounted zero|keep]: writes the surpluses as one goods-in document and the "
@@ -212,7 +212,7 @@ QList<CommandInfo> makeCommands()
                         "the documents' numbers. A count is posted once; a shortage that would take a product below "
                         "0 refuses the post and names the products."),
          QStringLiteral("list: every count as JSON, the newest first."),
-         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv"))},
+         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf, OUT.csv or OUT.xlsx"))},
         {dataDir(),
          {QStringLiteral("ACTION"), WordKind::Choice,
           {QStringLiteral("start"), QStringLiteral("sheet"), QStringLiteral("add"), QStringLiteral("import"),
@@ -228,6 +228,7 @@ QList<CommandInfo> makeCommands()
           QStringLiteral("differences, post: products never counted are counted as 0 (zero) or left as they are (keep)")},
          {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("differences: as JSON on standard output")},
          {QStringLiteral("--csv"), QStringLiteral("OUT.csv"), WordKind::File, {}, QStringLiteral("differences: as a CSV file")},
+         {QStringLiteral("--xlsx"), QStringLiteral("OUT.xlsx"), WordKind::File, {}, QStringLiteral("differences: as an XLSX workbook")},
          {QStringLiteral("--pdf"), QStringLiteral("OUT.pdf"), WordKind::File, {}, QStringLiteral("differences: as a PDF file")}},
         exits(QStringLiteral("done"), QStringLiteral("refused or failed: nothing is written; one line on standard error "
                                                      "says why (Thai, then English in brackets)")),

@@ -5,6 +5,8 @@
 #include "report/barcode.h"
 #include "reports/layout_parts.h"
 
+#include <xlsxwriter.h>
+
 namespace {
 
 constexpr double kMargin = 10;
@@ -179,4 +181,48 @@ QByteArray CountDifferencesCsv(const CountInfo &count, const CountDifferences &d
     if (losses)
         *losses = csv.losses();
     return csv.bytes();
+}
+
+bool WriteCountDifferencesXlsx(const QString &fileName, OutputName name, const CountInfo &count,
+                               const CountDifferences &differences, Uncounted uncounted, QString *error)
+{
+    const QList<QVariantMap> rows = differenceRows(differences, uncounted);
+    const auto write = [&](const QString &path, QString *failure) {
+        lxw_workbook *workbook = workbook_new(path.toLocal8Bit().constData());
+        if (!workbook) {
+            *failure = QStringLiteral("cannot make the workbook %1").arg(path);
+            return false;
+        }
+        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+        const auto text = [&](int row, int column, const QString &value) {
+            worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), nullptr);
+        };
+        text(0, 0, QStringLiteral("ผลต่างการตรวจนับสินค้า ") + startedText(count));
+        const QStringList captions = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("หน่วย"),
+                                      QStringLiteral("กลุ่ม"),       QStringLiteral("ยอดตามระบบ"), QStringLiteral("นับได้"),
+                                      QStringLiteral("ผลต่าง"),      QStringLiteral("มูลค่า"),     QStringLiteral("สถานะ")};
+        for (int column = 0; column < captions.size(); ++column)
+            text(2, column, captions.at(column));
+        const char *columns[] = {"PRO_NO", "PRO_NAME", "PRO_UNIT", "PRO_GROUP", "EXPECTED", "COUNTED", "DIFFERENCE", "VALUE", "SECTION"};
+        for (int i = 0; i < rows.size(); ++i) {
+            for (int column = 0; column < int(std::size(columns)); ++column) {
+                const QVariant value = rows.at(i).value(QString::fromLatin1(columns[column]));
+                if (value.isNull())
+                    continue;
+                if (value.typeId() == QMetaType::Double)
+                    worksheet_write_number(sheet, lxw_row_t(i + 3), lxw_col_t(column), value.toDouble(), nullptr);
+                else
+                    text(i + 3, column, value.toString());
+            }
+        }
+        const lxw_error closed = workbook_close(workbook);
+        if (closed != LXW_NO_ERROR) {
+            *failure = QString::fromUtf8(lxw_strerror(closed));
+            return false;
+        }
+        return true;
+    };
+    OutputOptions options;
+    options.name = name;
+    return WriteFileWhole(fileName, write, {}, options, error);
 }

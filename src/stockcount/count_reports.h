@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/atomic_file.h"
 #include "report/report_model.h"
 #include "stockcount/count_store.h"
 
@@ -26,3 +27,7 @@ Report CountDifferencesReport(const CountInfo &count, const CountDifferences &di
 // The same as a CSV file in the program's code page, one row per product.
 QByteArray CountDifferencesCsv(const CountInfo &count, const CountDifferences &differences, Uncounted uncounted,
                                Windows874Losses *losses);
+
+// The same as an XLSX workbook of one sheet, numbers as numbers, written whole to fileName.
+bool WriteCountDifferencesXlsx(const QString &fileName, OutputName name, const CountInfo &count,
+                               const CountDifferences &differences, Uncounted uncounted, QString *error);

@@ -195,9 +195,11 @@ void TStock_Count::build()
     auto *differenceButtons = new QHBoxLayout;
     m_printDifferences = new QPushButton(QStringLiteral("พิมพ์ผลต่าง"), differencePage);
     m_csv = new QPushButton(QStringLiteral("บันทึกเป็น CSV"), differencePage);
+    m_xlsx = new QPushButton(QStringLiteral("บันทึกเป็น XLSX"), differencePage);
     m_post = new QPushButton(QStringLiteral("บันทึกผลต่างเป็นเอกสาร"), differencePage);
     differenceButtons->addWidget(m_printDifferences);
     differenceButtons->addWidget(m_csv);
+    differenceButtons->addWidget(m_xlsx);
     differenceButtons->addStretch();
     differenceButtons->addWidget(m_post);
     differenceLayout->addLayout(differenceButtons);
@@ -234,6 +236,7 @@ void TStock_Count::build()
     connect(m_show, &QPushButton::clicked, this, &TStock_Count::DifferencesClick);
     connect(m_printDifferences, &QPushButton::clicked, this, &TStock_Count::PrintDifferencesClick);
     connect(m_csv, &QPushButton::clicked, this, &TStock_Count::CsvClick);
+    connect(m_xlsx, &QPushButton::clicked, this, &TStock_Count::XlsxClick);
     connect(m_post, &QPushButton::clicked, this, &TStock_Count::PostClick);
     connect(m_authorityGrant, &QPushButton::clicked, this, &TStock_Count::AuthorityClick);
     resize(820, 560);
@@ -289,7 +292,7 @@ void TStock_Count::CountChanged()
     const CountInfo *count = currentCount();
     setEditable(count && count->open());
     m_sheet->setEnabled(count);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_show, m_printDifferences, m_csv})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_show, m_printDifferences, m_csv, m_xlsx})
         w->setEnabled(count);
     m_differences->setRowCount(0);
     loadEntries();
@@ -471,6 +474,18 @@ void TStock_Count::CsvClick()
     if (!WriteCsvExport({Shared().DataFolder + fileName, OutputName::Own}, csv, losses, fileName, &warning, &error))
         return Dialogs().error(this, error);
     Dialogs().message(this, ExportDoneText(QStringLiteral("Export ข้อมูล TO : %1 เรียบร้อยแล้ว...").arg(fileName), warning));
+}
+
+void TStock_Count::XlsxClick()
+{
+    CountDifferences differences;
+    if (!computeDifferences(&differences))
+        return;
+    const QString fileName = QStringLiteral("stockcount.xlsx");
+    QString error;
+    if (!WriteCountDifferencesXlsx(Shared().DataFolder + fileName, OutputName::Own, *currentCount(), differences, uncounted(), &error))
+        return Dialogs().error(this, QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ\n(%2)").arg(fileName, error));
+    Dialogs().message(this, QStringLiteral("Export ข้อมูล TO : %1 เรียบร้อยแล้ว...").arg(fileName));
 }
 
 void TStock_Count::PostClick()

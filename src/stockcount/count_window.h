@@ -65,6 +65,7 @@ private:
     void DifferencesClick();
     void PrintDifferencesClick();
     void CsvClick();
+    void XlsxClick();
     void PostClick();
     void AuthorityClick();
     void post(const Counter &who);
@@ -107,6 +108,7 @@ private:
     QPushButton *m_show = nullptr;
     QPushButton *m_printDifferences = nullptr;
     QPushButton *m_csv = nullptr;
+    QPushButton *m_xlsx = nullptr;
     QPushButton *m_post = nullptr;
     QFrame *m_authority = nullptr;
     QLineEdit *m_authorityUser = nullptr;

@@ -10,7 +10,28 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <zip.h>
+
 namespace {
+
+// One member of a zip file (an XLSX workbook) as text.
+QString zipMember(const QString &fileName, const char *member)
+{
+    int error = 0;
+    zip_t *archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {};
+    QByteArray bytes;
+    if (zip_file_t *file = zip_fopen(archive, member, 0)) {
+        char buffer[4096];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, read);
+        zip_fclose(file);
+    }
+    zip_close(archive);
+    return QString::fromUtf8(bytes);
+}
 
 CommandResult count(const TempDataFolder &folder, const QStringList &words)
 {
@@ -98,6 +119,10 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
         r = count(folder, words);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
+    r = count(folder, {"differences", "shelf", "--xlsx", folder.folder() + "diff.xlsx"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString strings = zipMember(folder.folder() + QStringLiteral("diff.xlsx"), "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains(QStringLiteral("สินค้า A1")) && strings.contains(QStringLiteral("ยอดตามระบบ"))) << strings.toStdString();
     QFile pdf(folder.folder() + QStringLiteral("sheet.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
