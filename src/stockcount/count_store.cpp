@@ -143,10 +143,27 @@ CountProblem CheckCountQuantityText(const QString &text, double *quantity)
     return CheckCountQuantity(value);
 }
 
+namespace {
+
+const QStringList kProductColumns = {
+    QStringLiteral(" select p.pro_no, p.pro_name, p.pro_unit, p.pro_group, "),
+    QStringLiteral(" (select count(*) from stkcount1 l where l.cnt_id = :cnt_id and l.pro_no = p.pro_no) from product p ")};
+
+} // namespace
+
 CountStore::CountStore(QSqlDatabase db)
     : m_db(db)
+    , m_countById(forwardOnly(db, {kCountColumns, QStringLiteral(" where c.auto = :cnt_id ")}))
+    , m_product(forwardOnly(db, kProductColumns + QStringList{QStringLiteral(" where p.pro_no = :code ")}))
+    , m_productByEan(forwardOnly(db, kProductColumns + QStringList{QStringLiteral(" where p.pro_no >= :prefix and p.pro_no < :beyond "),
+                                                                   QStringLiteral(" and length(p.pro_no) = 13 order by p.pro_no ")}))
+    , m_insertEntry(db, {QStringLiteral(" insert into stkcount2 (cnt_id, pro_no, qty, usrname, computer, entry_date, entry_time) "),
+                         QStringLiteral(" values (:pcnt_id, :ppro_no, :pqty, :pusrname, :pcomputer, :pentry_date, :pentry_time) ")})
+    , m_newestEntry(forwardOnly(db, {QStringLiteral(" select max(auto) from stkcount2 where cnt_id = :cnt_id ")}))
 {
 }
+
+CountStore::~CountStore() = default;
 
 bool CountStore::failed(const QString &what, const QString &engineError, CountProblem *problem) const
 {
@@ -253,8 +270,10 @@ bool CountStore::readCount(const QString &name, std::optional<qint64> id, CountI
                            CountProblem *problem)
 {
     QString error;
-    SqlStatement read = forwardOnly(m_db, {kCountColumns, id ? QStringLiteral(" where c.auto = :cnt_id ")
-                                                             : QStringLiteral(" where c.cnt_name = :cnt_name ")});
+    std::optional<SqlStatement> byName;
+    if (!id)
+        byName.emplace(forwardOnly(m_db, {kCountColumns, QStringLiteral(" where c.cnt_name = :cnt_name ")}));
+    SqlStatement &read = id ? m_countById : *byName;
     if (id)
         read.bind(QStringLiteral("cnt_id"), *id);
     else
@@ -310,31 +329,28 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
     if (code.isEmpty())
         return refuse(problem, CountMessages::unknownCode(code), unknownGloss);
     QString error;
-    const QStringList columns = {
-        QStringLiteral(" select p.pro_no, p.pro_name, p.pro_unit, p.pro_group, "),
-        QStringLiteral(" (select count(*) from stkcount1 l where l.cnt_id = :cnt_id and l.pro_no = p.pro_no) from product p ")};
-    SqlStatement exact = forwardOnly(m_db, columns + QStringList{QStringLiteral(" where p.pro_no = :code ")});
-    exact.bind(QStringLiteral("cnt_id"), count.id).bind(QStringLiteral("code"), code);
-    if (!exact.exec(&error))
+    m_product.bind(QStringLiteral("cnt_id"), count.id).bind(QStringLiteral("code"), code);
+    if (!m_product.exec(&error))
         return failed(QStringLiteral("cannot read the product"), error, problem);
-    QSqlQuery *q = &exact.query();
+    QSqlQuery *q = &m_product.query();
     bool found = q->next();
     // An EAN-13 sticker prints the first 12 characters of a 13-character code with their check
     // digit: the scanned value finds the code whatever its 13th character is.
-    std::optional<SqlStatement> byEan;
-    const bool ean = code.size() == 13 && Ean13WithCheckDigit(code) == code;
-    if (!found && ean) {
+    bool byEan = false;
+    if (!found && code.size() == 13 && Ean13WithCheckDigit(code) == code) {
+        q->finish();
         const QString prefix = code.left(12);
         // Every code that begins with the prefix sorts before the prefix with its last digit raised.
         const QString beyond = prefix.left(11) + QChar(prefix.at(11).unicode() + 1);
-        byEan.emplace(forwardOnly(m_db, columns + QStringList{QStringLiteral(" where p.pro_no >= :prefix and p.pro_no < :beyond "),
-                                                              QStringLiteral(" and length(p.pro_no) = 13 order by p.pro_no ")}));
-        byEan->bind(QStringLiteral("cnt_id"), count.id).bind(QStringLiteral("prefix"), prefix).bind(QStringLiteral("beyond"), beyond);
-        if (!byEan->exec(&error))
+        m_productByEan.bind(QStringLiteral("cnt_id"), count.id).bind(QStringLiteral("prefix"), prefix).bind(QStringLiteral("beyond"), beyond);
+        if (!m_productByEan.exec(&error))
             return failed(QStringLiteral("cannot read the product"), error, problem);
-        q = &byEan->query();
+        q = &m_productByEan.query();
         found = q->next();
+        byEan = true;
     }
+    if (!found)
+        q->finish();
     if (!found)
         return refuse(problem, CountMessages::unknownCode(code), unknownGloss);
     product->clear();
@@ -360,8 +376,7 @@ bool CountStore::insertEntry(qint64 countId, const QString &product, double quan
     QString error;
     QString time;
     const QString date = now(&time);
-    SqlStatement insert(m_db, {QStringLiteral(" insert into stkcount2 (cnt_id, pro_no, qty, usrname, computer, entry_date, entry_time) "),
-                               QStringLiteral(" values (:pcnt_id, :ppro_no, :pqty, :pusrname, :pcomputer, :pentry_date, :pentry_time) ")});
+    SqlStatement &insert = m_insertEntry;
     insert.bind(QStringLiteral("pcnt_id"), countId)
         .bind(QStringLiteral("ppro_no"), product)
         .bind(QStringLiteral("pqty"), quantity)
@@ -373,7 +388,7 @@ bool CountStore::insertEntry(qint64 countId, const QString &product, double quan
         return failed(QStringLiteral("cannot write the entry"), error, problem);
     if (id) {
         // Under the write lock: the newest entry of the count is this one.
-        SqlStatement newest = forwardOnly(m_db, {QStringLiteral(" select max(auto) from stkcount2 where cnt_id = :cnt_id ")});
+        SqlStatement &newest = m_newestEntry;
         newest.bind(QStringLiteral("cnt_id"), countId);
         bool ok = false;
         *id = QueryScalar(newest, &error, &ok).toLongLong();

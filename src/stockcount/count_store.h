@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/sql_statement.h"
 #include "stockcount/count_differences.h"
 
 #include <QList>
@@ -111,10 +112,15 @@ CountProblem CheckCountQuantityText(const QString &text, double *quantity);
 //
 // Every write that a read decides runs in one immediate transaction, so two computers never start
 // overlapping counts, never add to a count that is being posted and never post one count twice.
+// The statements of an entry are prepared once and kept, so the store must go before the
+// connection it was given.
 class CountStore
 {
 public:
     explicit CountStore(QSqlDatabase db);
+    ~CountStore();
+    CountStore(const CountStore &) = delete;
+    CountStore &operator=(const CountStore &) = delete;
 
     QSqlDatabase database() const { return m_db; }
 
@@ -165,4 +171,10 @@ private:
     bool mayChange(const CountInfo &count, qint64 entryId, const Counter &who, CountProblem *problem);
 
     QSqlDatabase m_db;
+    // What each entry runs, kept for the life of the connection.
+    SqlStatement m_countById;
+    SqlStatement m_product;
+    SqlStatement m_productByEan;
+    SqlStatement m_insertEntry;
+    SqlStatement m_newestEntry;
 };

@@ -232,7 +232,11 @@ void TStock_Count::build()
     connect(m_code, &QLineEdit::returnPressed, this, &TStock_Count::CodeEntered);
     connect(m_correct, &QPushButton::clicked, this, &TStock_Count::CorrectClick);
     connect(m_remove, &QPushButton::clicked, this, &TStock_Count::RemoveClick);
-    connect(reload, &QPushButton::clicked, this, &TStock_Count::loadEntries);
+    // Counts started and entries made on other computers since.
+    connect(reload, &QPushButton::clicked, this, [this] {
+        const CountInfo *count = currentCount();
+        loadCounts(count ? count->name : QString());
+    });
     connect(m_show, &QPushButton::clicked, this, &TStock_Count::DifferencesClick);
     connect(m_printDifferences, &QPushButton::clicked, this, &TStock_Count::PrintDifferencesClick);
     connect(m_csv, &QPushButton::clicked, this, &TStock_Count::CsvClick);
@@ -291,6 +295,9 @@ void TStock_Count::CountChanged()
 {
     const CountInfo *count = currentCount();
     setEditable(count && count->open());
+    // A posted count shows its differences as they were posted.
+    if (count && !count->open())
+        (count->uncounted == u"0" ? m_zero : m_keep)->setChecked(true);
     m_sheet->setEnabled(count);
     for (QWidget *w : std::initializer_list<QWidget *>{m_show, m_printDifferences, m_csv, m_xlsx})
         w->setEnabled(count);
