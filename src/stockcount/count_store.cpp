@@ -371,11 +371,9 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
 }
 
 bool CountStore::insertEntry(qint64 countId, const QString &product, double quantity, const Counter &who,
-                             qint64 *id, CountProblem *problem)
+                             const QString &date, const QString &time, qint64 *id, CountProblem *problem)
 {
     QString error;
-    QString time;
-    const QString date = now(&time);
     SqlStatement &insert = m_insertEntry;
     insert.bind(QStringLiteral("pcnt_id"), countId)
         .bind(QStringLiteral("ppro_no"), product)
@@ -420,7 +418,9 @@ bool CountStore::addEntry(const CountInfo &count, const QString &code, double qu
         return false;
     const QString productCode = product.value(QStringLiteral("PRO_NO")).toString();
     qint64 id = 0;
-    if (!insertEntry(count.id, productCode, quantity, who, saved ? &id : nullptr, problem))
+    QString time;
+    const QString date = now(&time);
+    if (!insertEntry(count.id, productCode, quantity, who, date, time, saved ? &id : nullptr, problem))
         return false;
     if (!transaction.commit(&error))
         return failed(QStringLiteral("cannot save the entry"), error, problem);
@@ -431,8 +431,8 @@ bool CountStore::addEntry(const CountInfo &count, const QString &code, double qu
         saved->quantity = quantity;
         saved->user = who.user;
         saved->computer = who.computer;
-        saved->date = DateToText(QDate::currentDate());
-        saved->time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        saved->date = date;
+        saved->time = time;
     }
     return true;
 }
@@ -448,6 +448,8 @@ bool CountStore::importEntries(const CountInfo &count, const QList<ImportedCount
         return failed(QStringLiteral("cannot save the entries"), error, problem);
     if (!stillOpen(count, problem))
         return false;
+    QString time;
+    const QString date = now(&time);
     for (const ImportedCount &line : lines) {
         CountProblem wrong = CheckCountQuantity(line.quantity);
         QVariantMap product;
@@ -456,7 +458,8 @@ bool CountStore::importEntries(const CountInfo &count, const QList<ImportedCount
         if (!wrong.thai.isEmpty())
             return refuse(problem, CountMessages::importLine(line.line, wrong.thai),
                           QStringLiteral("line %1: %2").arg(line.line).arg(wrong.english));
-        if (!insertEntry(count.id, product.value(QStringLiteral("PRO_NO")).toString(), line.quantity, who, nullptr, problem))
+        if (!insertEntry(count.id, product.value(QStringLiteral("PRO_NO")).toString(), line.quantity, who, date, time, nullptr,
+                         problem))
             return false;
     }
     if (!transaction.commit(&error))

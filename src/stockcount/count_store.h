@@ -165,8 +165,8 @@ public:
 private:
     bool failed(const QString &what, const QString &engineError, CountProblem *problem) const;
     bool readCount(const QString &name, std::optional<qint64> id, CountInfo *count, bool *found, CountProblem *problem);
-    bool insertEntry(qint64 countId, const QString &product, double quantity, const Counter &who, qint64 *id,
-                     CountProblem *problem);
+    bool insertEntry(qint64 countId, const QString &product, double quantity, const Counter &who, const QString &date,
+                     const QString &time, qint64 *id, CountProblem *problem);
     bool stillOpen(const CountInfo &count, CountProblem *problem);
     bool mayChange(const CountInfo &count, qint64 entryId, const Counter &who, CountProblem *problem);
 
