@@ -10,6 +10,7 @@
 #include "common/shared_state.h"
 #include "db/data_folder.h"
 #include "documents/stock_window.h"
+#include "stockcount/count_window.h"
 #include "registers/office_window.h"
 #include "registers/party_registers.h"
 #include "registers/product_register.h"
@@ -65,6 +66,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     registerReferenceWindows();
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
     registerStockWindow([] { return new Tstock; });
+    registerWindow(QStringLiteral("mmstockcount"), [] { return new TStock_Count; });
     registerReportWindows();
     setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });
     setHandler(QStringLiteral("mmdatatools"), [this] { showCentred(new Tdata_tools(m_workingFolder)); });
@@ -154,6 +156,7 @@ void TMAIN::buildMenu()
     addItem(back, QStringLiteral("mminstock"), QStringLiteral("นำเข้า (In Stock)"));
     addItem(back, QStringLiteral("mmoutstock"), QStringLiteral("จำหน่าย (Out Stock)"));
     addItem(back, QStringLiteral("mmorder"), QStringLiteral("ใบสั่งนำเข้าสินค้า (Order)"));
+    addItem(back, QStringLiteral("mmstockcount"), QStringLiteral("ตรวจนับสินค้า"));
     back->addSeparator();
     addItem(back, QStringLiteral("mmdatabase"), QStringLiteral("เลือกฐานข้อมูล"));
     addItem(back, QStringLiteral("mmdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล"));
@@ -306,7 +309,7 @@ void TMAIN::setLoggedOutState()
                                 QStringLiteral("mmback"), QStringLiteral("mmdatatools"), QStringLiteral("mmabout")})
         setItemAllowed(name, true);
     for (const QString &name : {QStringLiteral("mminstock"), QStringLiteral("mmoutstock"), QStringLiteral("mmorder"),
-                                QStringLiteral("mmdatabase"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
+                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
                                 QStringLiteral("mmtools")})
         setItemAllowed(name, false);
 }
