@@ -177,7 +177,12 @@ QList<CommandInfo> makeCommands()
                         "may be left out; first_number is needed only by the first document of its number prefix. "
                         "As in the document window: at least one line; qty a number other than 0 with at most 2 "
                         "decimals, up to 999999999.99 either way (below 0 takes goods back); time h:mm or h:mm:ss "
-                        "(24-hour); texts no wider than their boxes, without control characters.")},
+                        "(24-hour); texts no wider than their boxes, without control characters."),
+         QStringLiteral("A goods-in document may name the purchase order it receives: \"against\": \"TORD5000001\". "
+                        "The order must be open and the supplier's, and every line's product on it; the order's state "
+                        "(received in full or still on order) is saved with the document. A product received beyond "
+                        "what is still on order is saved with a warning on standard error. When another computer "
+                        "received against the order or closed it meanwhile, nothing is saved.")},
         {dataDir()},
         {},
         exits(QStringLiteral("the document is saved; its number is on standard output"),

@@ -101,6 +101,7 @@ public:
     QString head() const;
 
     // Reading. An empty map means no such row.
+    // The numbers of the head (INV_NO); purchase orders with their state caption too (PO_STATE).
     bool documentNumbers(RecordList *rows, QString *error);
     bool readHeader(const QString &number, QVariantMap *header, QString *error);
     // The lines of a document in the order of entry, with the columns the lines grid shows and
@@ -155,8 +156,10 @@ private:
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
     StockWriteResult checkStock(const LineEntry &line, const QVariantMap &stored);
-    // Recomputes the header's totals from its lines; false with Missing when it is gone.
+    // Recomputes the header's totals from its lines; false with Missing when it is gone. A goods-in
+    // document's purchase order (RET_NO) gets its state from the lines as they are now.
     StockWriteResult writeTotals(const QString &number);
+    bool refreshOrderState(const QString &goodsInNumber, QString *error);
     bool readRow(const QStringList &lines, const QString &table, const QVariantMap &values, QVariantMap *row,
                  QString *error);
     bool readList(const QStringList &lines, RecordList *rows, QString *error);
