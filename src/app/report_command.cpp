@@ -1,6 +1,7 @@
 #include "app/report_command.h"
 
 #include "app/command_output.h"
+#include "db/on_order.h"
 
 #include "app/app_path.h"
 #include "common/dates.h"
@@ -73,7 +74,7 @@ const QList<ReportKind> &ReportKinds()
         {"stock-card", {"from", "to", "product", "detail"}, {Output::Pdf, Output::Json}},
         {"goods-in", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
         {"goods-out", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
-        {"reorder", {"sort"}, {Output::Pdf, Output::Json}},
+        {"reorder", {"sort", "rule"}, {Output::Pdf, Output::Json}},
         {"expiry", {"date", "sort"}, {Output::Pdf, Output::Json}},
         {"summary-analysis", {"sort"}, {Output::Pdf, Output::Json}},
         {"item-analysis", {"kind", "product", "sort"}, {Output::Pdf, Output::Json}},
@@ -102,7 +103,7 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
     QStringList positional;
     int outputs = 0;
     const QStringList valueOptions = {"from",  "to",   "product", "group",     "sort", "date",
-                                      "layout", "kind", "party",   "project", "search-by", "text"};
+                                      "layout", "kind", "party",   "project", "search-by", "text", "rule"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (!a.startsWith(QLatin1String("--"))) {
@@ -296,17 +297,23 @@ int reorder(QSqlDatabase db, const ReportArguments &args)
     const auto sort = Choice(args, "sort", {"code", "name"});
     if (!sort)
         return badUsage(QStringLiteral("--sort takes code or name"));
+    const auto rule = Choice(args, "rule", {"on-order", "balance"});
+    if (!rule)
+        return badUsage(QStringLiteral("--rule takes on-order or balance"));
+    const bool netted = *rule == 0;
     PostedSumsLookup sums;
+    QHash<QString, double> onOrder;
     ReorderList list;
     QString error;
-    if (!sums.load(db, &error)
-        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error))
+    if (!sums.load(db, &error) || (netted && !OnOrderQuery(db).all(&onOrder, &error))
+        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error,
+                            netted ? &onOrder : nullptr))
         return storeFailure(error);
     if (args.output == Output::Json)
         return printJson({{QStringLiteral("products"), list.productCount}}, args, list.rows);
     if (list.productCount == 0)
         return noData();
-    return writePdf(ReorderReport(list.rows), args);
+    return writePdf(ReorderReport(list.rows, netted), args);
 }
 
 int expiry(QSqlDatabase db, const ReportArguments &args)

@@ -252,7 +252,9 @@ QList<CommandInfo> makeCommands()
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv")),
          QStringLiteral("stock-card [--from D] [--to D] [--product CODE] [--detail] (this month by default); "
                         "goods-in, goods-out [--from D] [--to D] [--group GROUP] [--sort date|code|name|group] "
-                        "[--layout 1|2] (today by default); reorder [--sort code|name]; expiry [--date D] "
+                        "[--layout 1|2] (today by default); reorder [--sort code|name] [--rule on-order|balance] (on-order by default: "
+                        "a product is listed when its stock on hand plus what is on order is at or below its reorder "
+                        "point; balance: when its stock on hand alone is below it); expiry [--date D] "
                         "[--sort name|expiry] (today by default); summary-analysis [--sort name|code]; item-analysis "
                         "[--kind in|out] [--product CODE] [--sort date|number|quantity|name] (all products without "
                         "--product); party-history [--kind in|out] [--party NAME] [--sort date|number|quantity|name] "
@@ -275,6 +277,8 @@ QList<CommandInfo> makeCommands()
           {QStringLiteral("date"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("group"),
            QStringLiteral("expiry"), QStringLiteral("number"), QStringLiteral("quantity")},
           QStringLiteral("the order of the rows, as the report offers it")},
+         {QStringLiteral("--rule"), QStringLiteral("HOW"), WordKind::Choice, {QStringLiteral("on-order"), QStringLiteral("balance")},
+          QStringLiteral("reorder: count what is on order (on-order) or the stock on hand alone (balance)")},
          {QStringLiteral("--layout"), QStringLiteral("1|2"), WordKind::Choice, {QStringLiteral("1"), QStringLiteral("2")},
           QStringLiteral("the first or second layout of the goods-in and goods-out listings")},
          {QStringLiteral("--kind"), QStringLiteral("in|out"), WordKind::Choice, {QStringLiteral("in"), QStringLiteral("out")},
