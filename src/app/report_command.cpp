@@ -2,6 +2,10 @@
 
 #include "app/command_output.h"
 #include "db/on_order.h"
+#include "db/write_failure.h"
+#include "documents/document_numbering.h"
+#include "documents/stock_messages.h"
+#include "purchasing/reorder_orders.h"
 
 #include "app/app_path.h"
 #include "common/dates.h"
@@ -27,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -74,7 +79,7 @@ const QList<ReportKind> &ReportKinds()
         {"stock-card", {"from", "to", "product", "detail"}, {Output::Pdf, Output::Json}},
         {"goods-in", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
         {"goods-out", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
-        {"reorder", {"sort", "rule"}, {Output::Pdf, Output::Json}},
+        {"reorder", {"sort", "rule", "make-orders"}, {Output::Pdf, Output::Json}},
         {"expiry", {"date", "sort"}, {Output::Pdf, Output::Json}},
         {"summary-analysis", {"sort"}, {Output::Pdf, Output::Json}},
         {"item-analysis", {"kind", "product", "sort"}, {Output::Pdf, Output::Json}},
@@ -114,6 +119,9 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
         if (option == u"detail") {
             args->detail = true;
             args->values.insert(option, QString());
+        } else if (option == u"make-orders") {
+            // Makes purchase orders and prints their numbers in place of the report.
+            args->values.insert(option, QString());
         } else if (option == u"json") {
             args->output = Output::Json;
             ++outputs;
@@ -143,7 +151,10 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
             names.append(QLatin1String(k.name));
         return QStringLiteral("unknown report '%1' (one of %2)").arg(args->name, names.join(QStringLiteral(", ")));
     }
-    if (outputs != 1)
+    const bool makesOrders = args->values.contains(QStringLiteral("make-orders"));
+    if (makesOrders && (outputs > 1 || args->output != Output::Json))
+        return QStringLiteral("--make-orders prints the numbers of the orders made as JSON: no --pdf or --csv");
+    if (outputs != 1 && !makesOrders)
         return QStringLiteral("give one of --pdf OUT.pdf, --csv OUT.csv and --json");
     if (!kind->outputs.contains(args->output))
         return QStringLiteral("%1 writes no CSV file").arg(args->name);
@@ -292,6 +303,28 @@ int listing(QSqlDatabase db, const ReportArguments &args)
     return writePdf(ListingReport(*layout + 1, request.mode, result.rows, result.total), args);
 }
 
+// One purchase order per supplier for the products listed, with the suggested quantities: the
+// numbers made as JSON ({"orders": [...]}, empty when nothing is to be ordered).
+int makeOrders(QSqlDatabase db, const QList<QVariantMap> &rows)
+{
+    QList<SuggestedLine> lines;
+    QString error;
+    if (!SuggestPurchaseOrders(db, rows, &lines, &error))
+        return storeFailure(error);
+    const MadeOrders made = MakePurchaseOrders(db, lines, today(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                                               FirstNumberDefault());
+    if (!made.done() && made.status != MadeOrders::Status::Nothing) {
+        if (made.status == MadeOrders::Status::Refused && made.product.isEmpty()) {
+            const WriteFailure failure = DescribeWriteFailure(made.write.error, StockMessages::locked());
+            return fail(failure.thai, failure.reason);
+        }
+        return fail(made.message(), made.gloss());
+    }
+    QJsonObject object{{QStringLiteral("orders"), QJsonArray::fromStringList(made.numbers)}};
+    QTextStream(stdout) << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
 int reorder(QSqlDatabase db, const ReportArguments &args)
 {
     const auto sort = Choice(args, "sort", {"code", "name"});
@@ -309,6 +342,8 @@ int reorder(QSqlDatabase db, const ReportArguments &args)
         || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error,
                             netted ? &onOrder : nullptr))
         return storeFailure(error);
+    if (args.values.contains(QStringLiteral("make-orders")))
+        return makeOrders(db, list.rows);
     if (args.output == Output::Json)
         return printJson({{QStringLiteral("products"), list.productCount}}, args, list.rows);
     if (list.productCount == 0)

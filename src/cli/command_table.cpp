@@ -254,7 +254,10 @@ QList<CommandInfo> makeCommands()
                         "goods-in, goods-out [--from D] [--to D] [--group GROUP] [--sort date|code|name|group] "
                         "[--layout 1|2] (today by default); reorder [--sort code|name] [--rule on-order|balance] (on-order by default: "
                         "a product is listed when its stock on hand plus what is on order is at or below its reorder "
-                        "point; balance: when its stock on hand alone is below it); expiry [--date D] "
+                        "point; balance: when its stock on hand alone is below it; --make-orders: in place of the report, "
+                        "one purchase order per supplier last received from, with the quantities that bring each "
+                        "product back to its point, rounded up; their numbers as JSON, nothing made when a product "
+                        "was never received from any supplier); expiry [--date D] "
                         "[--sort name|expiry] (today by default); summary-analysis [--sort name|code]; item-analysis "
                         "[--kind in|out] [--product CODE] [--sort date|number|quantity|name] (all products without "
                         "--product); party-history [--kind in|out] [--party NAME] [--sort date|number|quantity|name] "
@@ -279,6 +282,8 @@ QList<CommandInfo> makeCommands()
           QStringLiteral("the order of the rows, as the report offers it")},
          {QStringLiteral("--rule"), QStringLiteral("HOW"), WordKind::Choice, {QStringLiteral("on-order"), QStringLiteral("balance")},
           QStringLiteral("reorder: count what is on order (on-order) or the stock on hand alone (balance)")},
+         {QStringLiteral("--make-orders"), {}, WordKind::Text, {},
+          QStringLiteral("reorder: make the purchase orders of the list and print their numbers")},
          {QStringLiteral("--layout"), QStringLiteral("1|2"), WordKind::Choice, {QStringLiteral("1"), QStringLiteral("2")},
           QStringLiteral("the first or second layout of the goods-in and goods-out listings")},
          {QStringLiteral("--kind"), QStringLiteral("in|out"), WordKind::Choice, {QStringLiteral("in"), QStringLiteral("out")},
