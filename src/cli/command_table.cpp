@@ -114,12 +114,16 @@ QList<CommandInfo> makeCommands()
 
     commands.append(CommandInfo{
         QStringLiteral("pdf-stickers"),
-        QStringLiteral("DATA_DIR PRODUCT_CODE OUT.pdf --sheet a4|a9|a10|register --symbology ean13|code128 "
-                       "[--check-digit] [--lines] [--names] [--align left|centre|right] [--top MM] [--left MM] "
-                       "[--skip 1,2,...]"),
+        QStringLiteral("DATA_DIR (PRODUCT_CODE | --document NUMBER) OUT.pdf --sheet a4|a9|a10|register --symbology "
+                       "ean13|code128 [--check-digit] [--lines] [--names] [--align left|centre|right] [--top MM] "
+                       "[--left MM] [--skip 1,2,...]"),
         QStringLiteral("write a sheet of barcode stickers of one product as a PDF file"),
         {QStringLiteral("Makes one sticker sheet of the product PRODUCT_CODE through the sticker job and the sheet "
-                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf. ") + kOutputNote},
+                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf. ") + kOutputNote,
+         QStringLiteral("With --document NUMBER in place of the product code: the stickers of what the goods-in "
+                        "document brought, each line's product as many times as its quantity (rounded up), one "
+                        "product a sheet, one sheet after another in OUT.pdf; --skip marks the positions already "
+                        "used on the first sheet only.")},
         {dataDir(), {QStringLiteral("PRODUCT_CODE"), WordKind::Text, {}}, {QStringLiteral("OUT.pdf"), WordKind::File, {}}},
         {{QStringLiteral("--sheet"), QStringLiteral("SHEET"), WordKind::Choice,
           {QStringLiteral("a4"), QStringLiteral("a9"), QStringLiteral("a10"), QStringLiteral("register")},
@@ -128,6 +132,8 @@ QList<CommandInfo> makeCommands()
          {QStringLiteral("--symbology"), QStringLiteral("SYMBOLOGY"), WordKind::Choice,
           {QStringLiteral("ean13"), QStringLiteral("code128")},
           QStringLiteral("the barcode: ean13 or code128 (needed, except on the register sheet)")},
+         {QStringLiteral("--document"), QStringLiteral("NUMBER"), WordKind::Text, {},
+          QStringLiteral("the stickers of a goods-in document's lines, in place of PRODUCT_CODE")},
          {QStringLiteral("--check-digit"), {}, WordKind::Text, {},
           QStringLiteral("the code has 12 digits; add the EAN-13 check digit")},
          {QStringLiteral("--lines"), {}, WordKind::Text, {}, QStringLiteral("print cutting lines")},
