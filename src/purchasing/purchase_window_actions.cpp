@@ -4,6 +4,7 @@
 #include "db/write_failure.h"
 #include "documents/stock_messages.h"
 #include "documents/stock_window.h"
+#include "purchasing/document_stickers_dialog.h"
 #include "purchasing/purchase_messages.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/receive_order_dialog.h"
@@ -20,6 +21,8 @@ void AttachPurchasing(Tstock *window)
         if (kind->goodsIn()) {
             QAction *receive = window->addToolAction(QStringLiteral("ReceiveOrder"), PurchaseMessages::receiveCaption());
             QObject::connect(receive, &QAction::triggered, window, [window] { ReceiveAgainstOrder(window); });
+            QAction *stickers = window->addToolAction(QStringLiteral("PrintStickers"), QStringLiteral("พิมพ์สติ๊กเกอร์"));
+            QObject::connect(stickers, &QAction::triggered, window, [window] { PrintDocumentStickers(window); });
         } else if (kind->purchaseOrder() && PurchaseOrders::levelMayClose(Shared().CurrentUserLevel)) {
             QAction *close = window->addToolAction(QStringLiteral("CloseOrder"), PurchaseMessages::closeCaption());
             QObject::connect(close, &QAction::triggered, window, [window] { CloseShownOrder(window); });
@@ -78,4 +81,13 @@ void CloseShownOrder(Tstock *window)
         Dialogs().error(window, DescribeWriteFailure(error, StockMessages::locked()).thai + QStringLiteral(" (") + error + QLatin1Char(')'));
         return;
     }
+}
+
+void PrintDocumentStickers(Tstock *window)
+{
+    const QString number = window->shownNumber();
+    if (number.isEmpty() || window->headerMode() != u"normal")
+        return;
+    DocumentStickersDialog dialog(window->store()->database(), number, window);
+    dialog.exec();
 }

@@ -5,7 +5,9 @@
 #include "db/purchase_order_state.h"
 #include "documents/document_kind.h"
 #include "documents/stock_window.h"
+#include "purchasing/document_stickers_dialog.h"
 #include "purchasing/purchase_messages.h"
+#include "report/report_preview.h"
 #include "purchasing/purchase_window_actions.h"
 #include "purchasing/receive_order_dialog.h"
 #include "ui/fake_dialogs.h"
@@ -20,6 +22,16 @@
 #include <QTimer>
 
 namespace {
+
+QList<ReportPreview *> OpenPreviews()
+{
+    QList<ReportPreview *> previews;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *preview = qobject_cast<ReportPreview *>(widget))
+            previews.append(preview);
+    }
+    return previews;
+}
 
 class PurchaseWindowTest : public DocumentsFixture
 {
@@ -92,6 +104,30 @@ TEST_F(PurchaseWindowTest, ReceivesAgainstAnOrderFromTheGoodsInWindow)
     EXPECT_EQ(window->lines().size(), 2);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("P001")), 6);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("P002")), 5);
+
+    // The stickers of what it brought: 6 of P001 after the used positions 1 to 3, 5 of P002.
+    QAction *stickers = window->findChild<QAction *>(QStringLiteral("PrintStickers"));
+    ASSERT_NE(stickers, nullptr);
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DocumentStickersDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->symbology()->setCurrentIndex(1);
+        dialog->usedPositions()->setText(QStringLiteral("1,2,3"));
+        dialog->PrintClick();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    stickers->trigger();
+    const QList<ReportPreview *> previews = OpenPreviews();
+    ASSERT_EQ(previews.size(), 1) << dialogs.shown().join(QLatin1Char('|')).toStdString();
+    const ReportDocument &sheets = previews.first()->document();
+    ASSERT_EQ(sheets.pages.size(), 2);
+    EXPECT_FALSE(sheets.pages.at(0).find(QStringLiteral("barcode_3")));
+    EXPECT_EQ(sheets.pages.at(0).find(QStringLiteral("barcode_9"))->text, QStringLiteral("P001"));
+    EXPECT_FALSE(sheets.pages.at(0).find(QStringLiteral("barcode_10")));
+    EXPECT_EQ(sheets.pages.at(1).find(QStringLiteral("barcode_5"))->text, QStringLiteral("P002"));
+    EXPECT_FALSE(sheets.pages.at(1).find(QStringLiteral("barcode_6")));
+    delete previews.first();
 }
 
 // Closing is a button of the purchase-order window for levels 1 to 3 only; the list shows the state.
