@@ -11,7 +11,8 @@ void bindStates(SqlStatement &statement)
 {
     statement.bind(QStringLiteral("o_none"), QStringLiteral(""))
         .bind(QStringLiteral("o_open"), PurchaseOrderState::open())
-        .bind(QStringLiteral("r_none"), QStringLiteral(""));
+        .bind(QStringLiteral("r_none"), QStringLiteral(""))
+        .bind(QStringLiteral("r_open"), PurchaseOrderState::open());
 }
 
 } // namespace
@@ -23,16 +24,22 @@ OnOrderQuery::OnOrderQuery(QSqlDatabase db)
 
 QStringList OnOrderQuery::statementLines(bool oneProduct)
 {
+    // What the open orders' lines order, less, for each order and product that goods-in documents
+    // received against, what they received (at most what that order ordered of it): the first part
+    // is one pass over the open orders' lines, the second reads only the received pairs.
     const QString ordered = oneProduct ? QStringLiteral(" and l.pro_no =:o_product ") : QString();
     const QString received = oneProduct ? QStringLiteral(" and l.pro_no =:r_product ") : QString();
-    return {QStringLiteral(" select o.pro_no, sum(case when o.qty > coalesce(r.qty, 0) then o.qty - coalesce(r.qty, 0) else 0 end) "),
-            QStringLiteral(" from (select l.inv_no, l.pro_no, sum(l.pro_qty) as qty from Tmpord h "),
-            QStringLiteral(" join Tmpord1 l on l.inv_no = h.inv_no where coalesce(h.fg_end, :o_none) =:o_open %1 ").arg(ordered),
-            QStringLiteral(" group by l.inv_no, l.pro_no) o "),
-            QStringLiteral(" left join (select h.ret_no, l.pro_no, sum(l.pro_qty) as qty from order0 h "),
-            QStringLiteral(" join order1 l on l.inv_no = h.inv_no where h.ret_no <> :r_none %1 ").arg(received),
-            QStringLiteral(" group by h.ret_no, l.pro_no) r on r.ret_no = o.inv_no and r.pro_no = o.pro_no "),
-            QStringLiteral(" group by o.pro_no ")};
+    return {QStringLiteral(" select pro_no, sum(qty) from ( "),
+            QStringLiteral(" select l.pro_no as pro_no, l.pro_qty as qty from Tmpord1 l "),
+            QStringLiteral(" where l.inv_no in (select inv_no from Tmpord where coalesce(fg_end, :o_none) =:o_open) %1 ").arg(ordered),
+            QStringLiteral(" union all "),
+            QStringLiteral(" select r.pro_no, case when r.qty <= 0 then 0 when r.qty < r.ordered then -r.qty else -r.ordered end "),
+            QStringLiteral(" from (select h.ret_no, l.pro_no, sum(l.pro_qty) as qty, "),
+            QStringLiteral(" (select sum(x.pro_qty) from Tmpord1 x where x.inv_no = h.ret_no and x.pro_no = l.pro_no) as ordered "),
+            QStringLiteral(" from order0 h join order1 l on l.inv_no = h.inv_no "),
+            QStringLiteral(" where h.ret_no in (select inv_no from Tmpord where coalesce(fg_end, :r_none) =:r_open) %1 ").arg(received),
+            QStringLiteral(" group by h.ret_no, l.pro_no) r "),
+            QStringLiteral(" ) t group by pro_no ")};
 }
 
 bool OnOrderQuery::all(QHash<QString, double> *quantities, QString *error)

@@ -137,6 +137,22 @@ TEST_F(PurchaseOrdersTest, PartialReceiptsLeaveTheStateAndWhatIsOnOrder)
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("P001")), 4 + 6 + 12 + 7);
 }
 
+// An over-delivery against one order never lowers what another order still has to bring, and a
+// receipt against a closed order no longer counts.
+TEST_F(PurchaseOrdersTest, OnOrderNetsEachOrderByItself)
+{
+    const QString first = order({{QStringLiteral("P001"), 10}});
+    const QString second = order({{QStringLiteral("P001"), 10}, {QStringLiteral("P002"), 4}});
+    ASSERT_TRUE(receive(*goodsIn, first, {{QStringLiteral("P001"), 8}}).done());
+    ASSERT_TRUE(receive(*goodsIn, second, {{QStringLiteral("P001"), 13}, {QStringLiteral("P002"), 1}}).done());
+    EXPECT_DOUBLE_EQ(onOrder(QStringLiteral("P001")), 2);
+    EXPECT_DOUBLE_EQ(onOrder(QStringLiteral("P002")), 3);
+    QString error;
+    ASSERT_EQ(PurchaseOrders(db()).close(first, 2, &error), PurchaseOrders::CloseStatus::Done);
+    EXPECT_DOUBLE_EQ(onOrder(QStringLiteral("P001")), 0);
+    EXPECT_DOUBLE_EQ(onOrder(QStringLiteral("P002")), 3);
+}
+
 // Goods-in documents corrected in the window keep the order's state: a receipt line removed opens
 // the order again, the line added back receives it in full; a closed order stays closed.
 TEST_F(PurchaseOrdersTest, CorrectingAReceiptMovesTheOrderBackAndForth)
