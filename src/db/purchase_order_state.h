@@ -45,4 +45,15 @@ void BindCaptions(Statement &statement)
         .bind(QStringLiteral("st_closed_caption"), closedCaption());
 }
 
+// True (as an SQL condition) while some product of the order whose number is the expression
+// order has more ordered than the goods-in documents against that order hold of it; binds
+// :tolerance.
+inline QString outstandingSql(const QString &order)
+{
+    return QStringLiteral(" exists (select o.pro_no from Tmpord1 o where o.inv_no = %1 group by o.pro_no "
+                          "having sum(o.pro_qty) > :tolerance + coalesce((select sum(r.pro_qty) from order1 r "
+                          "join order0 h on h.inv_no = r.inv_no where h.ret_no = %1 and r.pro_no = o.pro_no), 0)) ")
+        .arg(order);
+}
+
 } // namespace PurchaseOrderState

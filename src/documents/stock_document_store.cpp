@@ -437,11 +437,8 @@ bool StockDocumentStore::refreshOrderState(const QString &goodsInNumber, QString
     // lowered or removed); a closed order stays closed.
     SqlStatement refresh(
         database(),
-        {QStringLiteral(" update Tmpord set fg_end = case when exists ( "),
-         QStringLiteral(" select o.pro_no from Tmpord1 o where o.inv_no = Tmpord.inv_no group by o.pro_no "),
-         QStringLiteral(" having sum(o.pro_qty) > :tolerance + coalesce((select sum(r.pro_qty) from order1 r "),
-         QStringLiteral(" join order0 h on h.inv_no = r.inv_no where h.ret_no = Tmpord.inv_no and r.pro_no = o.pro_no), 0) "),
-         QStringLiteral(" ) then :open else :received end "),
+        {QStringLiteral(" update Tmpord set fg_end = case when %1 then :open else :received end ")
+             .arg(PurchaseOrderState::outstandingSql(QStringLiteral("Tmpord.inv_no"))),
          QStringLiteral(" where inv_no = (select ret_no from order0 where inv_no =:goods_in) "),
          QStringLiteral(" and coalesce(fg_end, :none) <> :closed ")});
     refresh.bind(QStringLiteral("tolerance"), kQuantityTolerance)

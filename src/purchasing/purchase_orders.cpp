@@ -282,3 +282,29 @@ std::optional<double> PurchaseOrders::onOrder(const QString &product, QString *e
 {
     return OnOrderQuery(m_db).product(product, error);
 }
+
+bool PurchaseOrders::verifyStates(QStringList *findings, QString *error)
+{
+    findings->clear();
+    SqlStatement states = forwardOnly(
+        m_db, {QStringLiteral(" select t.inv_no, coalesce(t.fg_end, :none), case when %1 then :open else :received end from Tmpord t ")
+                   .arg(PurchaseOrderState::outstandingSql(QStringLiteral("t.inv_no"))),
+               QStringLiteral(" where coalesce(t.fg_end, :none2) <> :closed order by t.inv_no ")});
+    states.bind(QStringLiteral("none"), QStringLiteral(""))
+        .bind(QStringLiteral("none2"), QStringLiteral(""))
+        .bind(QStringLiteral("open"), PurchaseOrderState::open())
+        .bind(QStringLiteral("received"), PurchaseOrderState::received())
+        .bind(QStringLiteral("closed"), PurchaseOrderState::closed())
+        .bind(QStringLiteral("tolerance"), kTolerance);
+    if (!states.exec(error))
+        return false;
+    while (states.query().next()) {
+        const QString stored = states.query().value(1).toString();
+        const QString expected = states.query().value(2).toString();
+        if (stored != expected)
+            findings->append(QStringLiteral("Purchase order %1 is marked \"%2\" but its receipts make it \"%3\"")
+                                 .arg(states.query().value(0).toString(), stored.isEmpty() ? QStringLiteral("open") : stored,
+                                      expected.isEmpty() ? QStringLiteral("open") : QStringLiteral("received in full")));
+    }
+    return true;
+}

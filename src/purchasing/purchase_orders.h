@@ -96,6 +96,11 @@ public:
     CloseStatus close(const QString &number, int userLevel, QString *error);
     static bool levelMayClose(int userLevel) { return userLevel >= 1 && userLevel <= 3; }
 
+    // The orders whose stored state is not what their lines and receipts say (an open order
+    // received in full, a received one still waiting for goods, a state no build writes), one
+    // finding each; empty when every order is as it should be.
+    bool verifyStates(QStringList *findings, QString *error);
+
     // What is on order of every product that has any: the outstanding quantities of the open
     // orders, summed by product in one grouped statement.
     bool onOrder(QHash<QString, double> *quantities, QString *error);

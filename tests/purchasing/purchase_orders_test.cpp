@@ -3,6 +3,7 @@
 #include "documents_fixture.h"
 
 #include "db/on_order.h"
+#include "db/sql_statement.h"
 #include "db/purchase_order_state.h"
 #include "documents/document_kind.h"
 #include "purchasing/purchase_orders.h"
@@ -176,6 +177,18 @@ TEST_F(PurchaseOrdersTest, CorrectingAReceiptMovesTheOrderBackAndForth)
     ASSERT_EQ(PurchaseOrders(db()).close(closed, 1, &error), PurchaseOrders::CloseStatus::Done);
     ASSERT_TRUE(addLine(*goodsIn, part.write.number, QStringLiteral("P001"), 4).done());
     EXPECT_EQ(state(closed), PurchaseOrderState::closed());
+
+    // The check finds every order as its receipts make it, and names one that is not.
+    QStringList findings;
+    ASSERT_TRUE(PurchaseOrders(db()).verifyStates(&findings, &error)) << error.toStdString();
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('|')).toStdString();
+    const QString open = order({{QStringLiteral("P002"), 1}});
+    SqlStatement tamper(db(), {QStringLiteral("update Tmpord set fg_end = :received where inv_no = :n")});
+    tamper.bind(QStringLiteral("received"), PurchaseOrderState::received()).bind(QStringLiteral("n"), open);
+    ASSERT_TRUE(tamper.exec(&error)) << error.toStdString();
+    ASSERT_TRUE(PurchaseOrders(db()).verifyStates(&findings, &error)) << error.toStdString();
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings.first().contains(open)) << findings.first().toStdString();
 }
 
 TEST_F(PurchaseOrdersTest, RefusedReceiptsAndClosingsWriteNothing)
