@@ -241,6 +241,69 @@ QList<CommandInfo> makeCommands()
     });
 
     commands.append(CommandInfo{
+        QStringLiteral("import"),
+        QStringLiteral("DATA_DIR KIND FILE [--sheet NAME] [--update] [--check-only] [--date D] [--encoding ENC] [--json]"),
+        QStringLiteral("import a register or the opening stock from a CSV or XLSX file"),
+        {QStringLiteral("Reads FILE (CSV or tab-separated text in UTF-8, with or without a byte order mark, or "
+                        "Windows-874, the separator found from its first line; or an XLSX workbook, its first sheet "
+                        "or --sheet NAME), matches its columns by their headers (the headers of the program's own "
+                        "export, the column names and common Thai and English headers), checks every row as the "
+                        "register window would, and writes every row in one transaction. KIND is products, "
+                        "suppliers, requisitioners, employees, projects or opening-stock."),
+         QStringLiteral("A code longer than its field, a number, date or yes/no that does not read, a code given twice "
+                        "in the file (both rows named) and a code already in the register (unless --update) are "
+                        "refused; a file with a refused row writes nothing. The summary (rows read, new, updated, "
+                        "unchanged, refused, and each refusal with its row, column and reason) goes to standard "
+                        "output, as JSON with --json."),
+         QStringLiteral("opening-stock reads a product code, a quantity and optionally a unit cost per row and writes "
+                        "them as one goods-in document numbered like any other, dated --date (today by default), "
+                        "with the remark ยอดยกมา; the balances, the stock card and the reports show it as a receipt."),
+         QStringLiteral("D is a date dd/mm/yyyy in the Buddhist era.")},
+        {dataDir(),
+         {QStringLiteral("KIND"), WordKind::Choice,
+          {QStringLiteral("products"), QStringLiteral("suppliers"), QStringLiteral("requisitioners"),
+           QStringLiteral("employees"), QStringLiteral("projects"), QStringLiteral("opening-stock")}},
+         {QStringLiteral("FILE"), WordKind::File, {}}},
+        {{QStringLiteral("--sheet"), QStringLiteral("NAME"), WordKind::Text, {},
+          QStringLiteral("the sheet of an XLSX workbook to read (the first by default)")},
+         {QStringLiteral("--update"), {}, WordKind::Text, {},
+          QStringLiteral("codes already in the register change (only the columns the file has) instead of being refused")},
+         {QStringLiteral("--check-only"), {}, WordKind::Text, {},
+          QStringLiteral("read and check every row, write nothing")},
+         {QStringLiteral("--date"), QStringLiteral("D"), WordKind::Text, {},
+          QStringLiteral("the date of the opening stock document")},
+         {QStringLiteral("--encoding"), QStringLiteral("ENC"), WordKind::Choice,
+          {QStringLiteral("auto"), QStringLiteral("utf-8"), QStringLiteral("windows-874")},
+          QStringLiteral("the character set of a text file (found from its bytes by default)")},
+         {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("print the summary as JSON")}},
+        exits(QStringLiteral("every row is imported (or, with --check-only, every row would be)"),
+              QStringLiteral("the file cannot be read, a row is refused or the write failed: nothing written; one "
+                             "line on standard error")),
+        false,
+        false,
+    });
+
+    commands.append(CommandInfo{
+        QStringLiteral("export"),
+        QStringLiteral("DATA_DIR KIND OUT.xlsx"),
+        QStringLiteral("write a register as an XLSX workbook"),
+        {QStringLiteral("Writes the register KIND (products, suppliers, requisitioners, employees or projects) as an "
+                        "XLSX workbook in exactly the columns import reads, headed as import knows them: texts as "
+                        "texts, numbers as numbers, dates as dates. Importing it into an empty data folder gives the "
+                        "same register."),
+         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.xlsx"))},
+        {dataDir(),
+         {QStringLiteral("KIND"), WordKind::Choice,
+          {QStringLiteral("products"), QStringLiteral("suppliers"), QStringLiteral("requisitioners"),
+           QStringLiteral("employees"), QStringLiteral("projects")}},
+         {QStringLiteral("OUT.xlsx"), WordKind::File, {}}},
+        {},
+        exits(QStringLiteral("the workbook is written")),
+        false,
+        false,
+    });
+
+    commands.append(CommandInfo{
         QStringLiteral("backup"),
         QStringLiteral("DATA_DIR [--to DIR]"),
         QStringLiteral("write a checked backup of the data"),
@@ -485,6 +548,8 @@ const QList<NamedText> &Examples()
          QStringLiteral("A crontab line: a checked backup every night at 23:30")},
         {QStringLiteral("larderon report reorder ~/Larderon/data --pdf reorder.pdf"),
          QStringLiteral("The products at their reorder point as a PDF file")},
+        {QStringLiteral("larderon import ~/Larderon/data products products.xlsx --check-only"),
+         QStringLiteral("Check a product list before importing it; nothing is written")},
         {QStringLiteral("larderon reset-password ~/Larderon/data admin"),
          QStringLiteral("A new password for the administrator, typed twice")},
     };

@@ -531,7 +531,9 @@ QVariantMap StockDocumentStore::lineValues(const QString &number, const LineEntr
     values.insert(QStringLiteral("ATTRIB2"), line.detail2);
     values.insert(QStringLiteral("PRO_QTY"), line.quantity);
     values.insert(QStringLiteral("FOR_PROJ"), line.project);
-    for (const char *column : {"UNIT_PRICE", "DISCOUNT", "PRICE", "S_PRICE", "FG_BILL"})
+    values.insert(QStringLiteral("UNIT_PRICE"), kept("UNIT_PRICE", line.unitPrice));
+    values.insert(QStringLiteral("PRICE"), kept("PRICE", line.unitPrice * line.quantity));
+    for (const char *column : {"DISCOUNT", "S_PRICE", "FG_BILL"})
         values.insert(QString::fromLatin1(column), kept(column, 0));
     for (const char *column : {"WARN_DATE", "P_BILL"})
         values.insert(QString::fromLatin1(column), kept(column, QStringLiteral("")));

@@ -63,6 +63,9 @@ struct LineEntry
     QString detail2;     // ATTRIB2
     QString project;     // FOR_PROJ
     double quantity = 0;
+    // The cost of one unit on a new line (the opening stock brings it from a spreadsheet); the
+    // windows enter none.
+    double unitPrice = 0;
 
     // A new line of a product row: its group, unit and stock flag.
     static LineEntry ofProduct(const QVariantMap &product);
