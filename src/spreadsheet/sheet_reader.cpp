@@ -33,8 +33,8 @@ bool validUtf8(QByteArray bytes, bool wholeFile)
             bytes.chop(back + 1);
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError();
+    const QString text = decoder.decode(bytes); // the decoding runs when the result is taken
+    return !decoder.hasError() && !text.isNull();
 }
 
 // Whether every byte above ASCII is a Thai letter, vowel, tone mark or digit of Windows-874: the
@@ -65,7 +65,7 @@ QString detectorAnswer(const QByteArray &bytes)
 
 // A CSV or tab-separated text read in chunks: decoded, split into fields by a small state
 // machine, each complete record queued for next().
-class CsvSource final : public RowSource
+class CsvSource final : public SheetRowSource
 {
 public:
     CsvSource(const QString &fileName, TextEncoding encoding)

@@ -36,10 +36,10 @@ struct SheetRow
 };
 
 // The source of rows behind a reader: a text file or a workbook.
-class RowSource
+class SheetRowSource
 {
 public:
-    virtual ~RowSource() = default;
+    virtual ~SheetRowSource() = default;
     // The next row; false at the end (failure empty) or when the file cannot be read further.
     virtual bool next(SheetRow *row, SheetFailure *failure) = 0;
     // How far the reading has come, for a progress bar: done of total (any unit).
@@ -80,7 +80,7 @@ public:
     const QStringList &sheets() const { return m_sheets; }
 
 private:
-    std::unique_ptr<RowSource> m_source;
+    std::unique_ptr<SheetRowSource> m_source;
     Format m_format = Format::Csv;
     TextEncoding m_encoding = TextEncoding::Detect;
     QChar m_separator = QLatin1Char(',');

@@ -167,7 +167,7 @@ int columnOf(QStringView reference)
 }
 
 // A sheet's XML streamed from the archive into the reader, a chunk at a time.
-class XlsxSource final : public RowSource
+class XlsxSource final : public SheetRowSource
 {
 public:
     XlsxSource(ZipArchive archive, ZipFile sheet, qint64 size, QStringList sharedStrings, QSet<int> dateStyles)
@@ -349,7 +349,7 @@ QString SheetNumberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-std::unique_ptr<RowSource> OpenXlsxSource(const QString &fileName, const QString &sheet, QStringList *sheets,
+std::unique_ptr<SheetRowSource> OpenXlsxSource(const QString &fileName, const QString &sheet, QStringList *sheets,
                                           SheetFailure *failure)
 {
     int code = 0;

@@ -9,7 +9,7 @@
 // date texts "dd/mm/yyyy") and the value a formula last gave. The sheet's XML is streamed.
 // sheets gets the names of the workbook's sheets. nullptr with the failure when the workbook is
 // damaged or has no such sheet.
-std::unique_ptr<RowSource> OpenXlsxSource(const QString &fileName, const QString &sheet, QStringList *sheets,
+std::unique_ptr<SheetRowSource> OpenXlsxSource(const QString &fileName, const QString &sheet, QStringList *sheets,
                                           SheetFailure *failure);
 
 // The number of a cell as the sheet shows it in general form: whole numbers without a point or
