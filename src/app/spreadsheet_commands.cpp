@@ -7,6 +7,7 @@
 #include "engine/data_store.h"
 #include "spreadsheet/importer.h"
 #include "spreadsheet/register_export.h"
+#include "spreadsheet/xlsx_writer.h"
 
 #include <QJsonDocument>
 #include <QTextStream>
@@ -171,9 +172,7 @@ int ExportCommand(const QStringList &arguments)
     if (!connection)
         return FailCommand("export", CannotOpenDataText(error), QStringLiteral("the data cannot be opened"));
     int rows = 0;
-    OutputOptions output;
-    output.name = OutputName::Given;
-    if (!ExportRegister(connection->database(), *kind, fileName, output, &rows, &error))
+    if (!ExportRegister(connection->database(), *kind, fileName, DataExportOptions(), &rows, &error))
         return FailCommand("export", QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ").arg(fileName), error);
     SayWritten(fileName, QStringLiteral("%1 rows").arg(rows));
     return 0;

@@ -193,7 +193,7 @@ QList<CommandInfo> makeCommands()
         QStringLiteral("make a report as its window makes it"),
         {QStringLiteral("Computes a report through the data classes of its window and writes the page the window "
                         "previews (--pdf), the window's CSV export (--csv: goods-in, goods-out and product-list "
-                        "only), or the rows with the figures the window shows as JSON on standard output (--json). "
+                        "only; with --format xlsx the same columns as an XLSX workbook), or the rows with the figures the window shows as JSON on standard output (--json). "
                         "NAME and the options each report takes:"),
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv")),
          QStringLiteral("stock-card [--from D] [--to D] [--product CODE] [--detail] (this month by default); "
@@ -210,6 +210,8 @@ QList<CommandInfo> makeCommands()
         {{QStringLiteral("--pdf"), QStringLiteral("OUT.pdf"), WordKind::File, {}, QStringLiteral("write the report as a PDF file")},
          {QStringLiteral("--csv"), QStringLiteral("OUT.csv"), WordKind::File, {},
           QStringLiteral("write the window's export (Windows-874, CR LF)")},
+         {QStringLiteral("--format"), QStringLiteral("csv|xlsx"), WordKind::Choice, {QStringLiteral("csv"), QStringLiteral("xlsx")},
+          QStringLiteral("with --csv: xlsx writes the export as an XLSX workbook (numbers and dates as such cells)")},
          {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("print the rows as JSON on standard output")},
          {QStringLiteral("--from"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the first day of the period")},
          {QStringLiteral("--to"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the last day of the period")},

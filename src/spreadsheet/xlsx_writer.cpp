@@ -1,6 +1,8 @@
 #include "spreadsheet/xlsx_writer.h"
 
 #include "common/dates.h"
+#include "common/shared_state.h"
+#include "engine/data_store.h"
 
 #include <QFile>
 
@@ -140,6 +142,14 @@ bool WriteXlsxFile(const QString &target, const std::function<bool(XlsxWriter &,
         return true;
     };
     return WriteFileWhole(target, write, verify, options, error);
+}
+
+OutputOptions DataExportOptions()
+{
+    OutputOptions options;
+    options.name = OutputName::Given;
+    options.accessLike = DataAccessFile(Shared().DatabasePath);
+    return options;
 }
 
 QString SheetNameOf(const QString &name)

@@ -55,5 +55,9 @@ private:
 bool WriteXlsxFile(const QString &target, const std::function<bool(XlsxWriter &, QString *)> &fill,
                    const OutputOptions &options, QString *error);
 
+// The options of a workbook that lists the data of the folder in use, named by the user: no more
+// open than that data, as the CSV exports are.
+OutputOptions DataExportOptions();
+
 // A sheet name the format takes: at most 31 characters, none of []:*?/\.
 QString SheetNameOf(const QString &name);

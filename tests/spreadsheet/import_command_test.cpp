@@ -1,6 +1,7 @@
 #include "spreadsheet_fixture.h"
 
 #include "run_larderon.h"
+#include "spreadsheet/sheet_reader.h"
 #include "test_rows.h"
 
 #include <QElapsedTimer>
@@ -90,6 +91,42 @@ TEST(ImportCommandTest, AnImportKilledHalfWayLeavesTheDataAsTheyWere)
             break;
     }
     EXPECT_GT(killedRunning, 0) << "the import always ended before it could be killed";
+}
+
+} // namespace
+
+namespace {
+
+// A report's export as a workbook: the captions of its CSV file as headers, then its rows with the
+// dates as date cells and the quantities as numbers, read back as the JSON gives them.
+TEST(ReportWorkbookTest, TheGoodsInListingAsAWorkbookHoldsTheRowsOfTheReport)
+{
+    ImportData data(true);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("goods-in.xlsx"));
+    const QStringList period = {"--from", "01/01/2500", "--to", "31/12/2600"};
+    const CommandResult written = RunLarderon(QStringList{"report", "goods-in", data.folder.folder(), "--csv", out, "--format", "xlsx"} + period);
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const CommandResult json = RunLarderon(QStringList{"report", "goods-in", data.folder.folder(), "--json"} + period);
+    const QJsonArray rows = QJsonDocument::fromJson(json.outBytes).object().value("rows").toArray();
+    ASSERT_FALSE(rows.isEmpty());
+
+    SheetReader reader;
+    SheetFailure failure;
+    ASSERT_TRUE(reader.open(out, TextEncoding::Detect, {}, &failure)) << failure.english.toStdString();
+    SheetRow row;
+    ASSERT_TRUE(reader.next(&row, &failure));
+    EXPECT_EQ(row.cells.size(), 8);
+    EXPECT_EQ(row.cells.at(1), QStringLiteral("วันที่"));
+    int read = 0;
+    while (reader.next(&row, &failure)) {
+        const QJsonObject expected = rows.at(read++).toObject();
+        EXPECT_EQ(row.cells.value(0), expected.value("inv_no").toString());
+        EXPECT_EQ(row.cells.value(1), expected.value("inv_date").toString());
+        EXPECT_EQ(row.cells.value(6).toDouble(), expected.value("pro_qty").toDouble());
+    }
+    EXPECT_EQ(read, rows.size());
+    EXPECT_EQ(RunLarderon(QStringList{"report", "goods-in", data.folder.folder(), "--format", "xlsx", "--json"} + period).exitCode, 2);
 }
 
 } // namespace
