@@ -259,7 +259,7 @@ QList<CommandInfo> makeCommands()
                         "output, as JSON with --json."),
          QStringLiteral("opening-stock reads a product code, a quantity and optionally a unit cost per row and writes "
                         "them as one goods-in document numbered like any other, dated --date (today by default), "
-                        "with the remark ยอดยกมา; the balances, the stock card and the reports show it as a receipt."),
+                        "with a remark that it is the opening balance; the balances, the stock card and the reports show it as a receipt."),
          QStringLiteral("D is a date dd/mm/yyyy in the Buddhist era.")},
         {dataDir(),
          {QStringLiteral("KIND"), WordKind::Choice,
