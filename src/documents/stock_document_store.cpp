@@ -562,6 +562,9 @@ StockWriteResult StockDocumentStore::checkStock(const LineEntry &line, const QVa
 {
     if (m_kind.purchaseOrder())
         return result(Status::Done);
+    // A new goods-in line of a positive quantity only raises its product's balance: nothing to read.
+    if (m_kind.goodsIn() && stored.isEmpty() && line.quantity > 0)
+        return result(Status::Done);
     const auto refuse = [](const QString &product, double balance, double remaining) {
         StockWriteResult r = result(Status::NotEnoughStock);
         r.product = product;

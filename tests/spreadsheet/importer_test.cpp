@@ -252,3 +252,32 @@ TEST(ImporterTest, ExportThenImportGivesTheSameRegisters)
 }
 
 } // namespace
+
+namespace {
+
+// A cancel from the progress (the window's "ยกเลิก") at any point of the write leaves the data as
+// they were.
+TEST(ImporterTest, ACancelledImportWritesNothing)
+{
+    ImportData data;
+    QTemporaryDir dir;
+    QByteArray csv = "code,name\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "C" + QByteArray::number(i) + ",name\n";
+    const QString path = WriteTestFile(dir, QStringLiteral("c.csv"), csv);
+    for (const int cancelAt : {1, 8, 16}) { // while checking, and while writing
+        SCOPED_TRACE(cancelAt);
+        QString error;
+        const std::unique_ptr<Importer> importer = Importer::open(ImportKind::Products, &error);
+        ASSERT_TRUE(importer) << error.toStdString();
+        int calls = 0;
+        importer->setProgress([&](qint64, qint64) { return ++calls < cancelAt; });
+        ImportSummary summary;
+        SheetFailure failure;
+        EXPECT_FALSE(importer->write(path, ImportOptions{}, &summary, &failure));
+        EXPECT_EQ(failure.thai, ImportCancelled().thai);
+        EXPECT_EQ(data.count(QStringLiteral("product")), 0);
+    }
+}
+
+} // namespace
