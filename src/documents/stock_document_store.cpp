@@ -51,7 +51,7 @@ QVariant typed(const ColumnDef &column, const QVariant &value)
 // Binds ":p" + column for every column of the table named in the statement's text.
 void bindColumns(SqlStatement &statement, const TableDef &table, const QVariantMap &values)
 {
-    const QStringList used = SqlStatement::parameterNames(statement.text());
+    const QStringList &used = statement.parameters();
     for (const ColumnDef &column : table.columns) {
         const QString parameter = QStringLiteral("p") + column.name.toLower();
         if (used.contains(parameter, Qt::CaseInsensitive))
