@@ -16,13 +16,20 @@ SqlStatement::SqlStatement(QSqlDatabase db, const QStringList &lines)
 SqlStatement &SqlStatement::bind(const QString &name, const QVariant &value)
 {
     const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    for (auto &entry : m_values) {
-        // Names of another length never match; most binds name a parameter as the last one did.
-        if (entry.first.size() == bare.size() && (entry.first == bare || entry.first.compare(bare, Qt::CaseInsensitive) == 0)) {
+    // Most binds name a parameter as the last one did: found at once.
+    if (const auto known = m_spelt.constFind(bare); known != m_spelt.cend()) {
+        m_values[known.value()].second = value;
+        return *this;
+    }
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        auto &entry = m_values[i];
+        if (entry.first.size() == bare.size() && entry.first.compare(bare, Qt::CaseInsensitive) == 0) {
             entry.second = value;
+            m_spelt.insert(bare, int(i));
             return *this;
         }
     }
+    m_spelt.insert(bare, int(m_values.size()));
     m_values.append({bare, value});
     m_checked = false; // a new name: the check of the names runs again
     return *this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -39,6 +40,7 @@ private:
     // For each of m_names, its value's place in m_values and its placeholder (":name"), made when
     // the names are checked; a new name bound checks them again.
     bool m_checked = false;
+    QHash<QString, int> m_spelt; // each spelling bound so far -> its place in m_values
     QList<int> m_slots;
     QStringList m_placeholders;
 };
