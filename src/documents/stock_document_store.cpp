@@ -54,7 +54,7 @@ void bindColumns(SqlStatement &statement, const TableDef &table, const QVariantM
     const QStringList &used = statement.parameters();
     for (const ColumnDef &column : table.columns) {
         const QString parameter = QStringLiteral("p") + column.name.toLower();
-        if (used.contains(parameter) || used.contains(parameter, Qt::CaseInsensitive))
+        if (used.contains(parameter, Qt::CaseInsensitive))
             statement.bind(parameter, typed(column, values.value(column.name)));
     }
 }
@@ -135,38 +135,6 @@ QStringList lineInsertLines(const QString &table)
             QStringLiteral(" (:pinv_no,:ppro_no,:ppro_name,:ppro_group,:pattrib,:pattrib2,:ppro_qty, "),
             QStringLiteral(" :ppro_unit,:punit_price,:pfor_proj,:pearn,:pwarn_date,:pdiscount, "),
             QStringLiteral(" :pv_status,:pprice,:ps_price,:pfg_bill,:pp_bill,:ptax_rate,:ptax,:ptotal,:pcut_stock,:pstk_post) ")};
-}
-
-// The columns a line insert writes, in the order of lineInsertLines.
-const QStringList &lineInsertColumns()
-{
-    static const QStringList columns = {"inv_no",   "pro_no",   "pro_name", "pro_group", "attrib",   "attrib2",
-                                        "pro_qty",  "pro_unit", "unit_price", "for_proj", "earn",    "warn_date",
-                                        "discount", "v_status", "price",    "s_price",   "fg_bill",  "p_bill",
-                                        "tax_rate", "tax",      "total",    "cut_stock", "stk_post"};
-    return columns;
-}
-
-// Lines inserted by one statement when a whole document is posted: fewer round trips to a server.
-constexpr int kLineBatch = 64;
-
-// The parameter of a column of the row-th line of a batch: ":ppro_no_12".
-QString batchParameter(const QString &column, int row)
-{
-    return QStringLiteral("p%1_%2").arg(column).arg(row);
-}
-
-QStringList batchLineInsertLines(const QString &table, int rows)
-{
-    QStringList lines = {QStringLiteral(" insert into %1 ").arg(table),
-                         QStringLiteral(" (%1) ").arg(lineInsertColumns().join(u',')), QStringLiteral(" values ")};
-    for (int row = 0; row < rows; ++row) {
-        QStringList parameters;
-        for (const QString &column : lineInsertColumns())
-            parameters.append(QLatin1Char(':') + batchParameter(column, row));
-        lines.append(QStringLiteral(" (%1)%2 ").arg(parameters.join(u','), row + 1 < rows ? QStringLiteral(",") : QString()));
-    }
-    return lines;
 }
 
 QStringList lineUpdateLines(const QString &table)
@@ -598,36 +566,6 @@ bool StockDocumentStore::checkReadsBalance(const LineEntry &line) const
     return !(m_kind.goodsIn() && line.autoKey == 0 && line.quantity > 0);
 }
 
-StockWriteResult StockDocumentStore::insertLines(const QString &number, const QList<LineEntry> &lines)
-{
-    QString error;
-    const TableDef &table = tableDef(m_kind.lineTable);
-    QList<const ColumnDef *> columns;
-    for (const QString &name : lineInsertColumns()) {
-        for (const ColumnDef &column : table.columns)
-            if (column.name.compare(name, Qt::CaseInsensitive) == 0)
-                columns.append(&column);
-    }
-    if (lines.size() == kLineBatch) {
-        if (!m_insertLineBatch)
-            m_insertLineBatch = std::make_unique<SqlStatement>(database(), batchLineInsertLines(m_kind.lineTable, kLineBatch));
-        for (int row = 0; row < lines.size(); ++row) {
-            const QVariantMap values = lineValues(number, lines.at(row));
-            for (int c = 0; c < columns.size(); ++c)
-                m_insertLineBatch->bind(batchParameter(lineInsertColumns().at(c), row), typed(*columns.at(c), values.value(columns.at(c)->name)));
-        }
-        if (!m_insertLineBatch->exec(&error))
-            return FailedWrite(error);
-        return result(Status::Done);
-    }
-    for (const LineEntry &line : lines) {
-        bindColumns(m_insertLine, table, lineValues(number, line));
-        if (!m_insertLine.exec(&error))
-            return FailedWrite(error);
-    }
-    return result(Status::Done);
-}
-
 StockWriteResult StockDocumentStore::checkStock(const LineEntry &line, const QVariantMap &stored)
 {
     if (!checkReadsBalance(line))
@@ -740,42 +678,14 @@ StockWriteResult StockDocumentStore::postDocument(const QVariantMap &header, con
         const StockWriteResult inserted = numberAndInsert(header, firstNumber);
         if (!inserted.done())
             return inserted;
-        // New lines whose stock check reads nothing are inserted in batches; any other line first
-        // sends the lines before it, so that its check sees them.
-        QList<LineEntry> pending;
-        int firstPending = 0;
-        const auto send = [&]() {
-            StockWriteResult sent = insertLines(inserted.number, pending);
-            if (!sent.done()) {
-                sent.line = firstPending;
-                sent.number = inserted.number;
-            }
-            pending.clear();
-            return sent;
-        };
         for (int i = 0; i < lines.size(); ++i) {
-            const LineEntry &line = lines.at(i);
-            if (line.autoKey == 0 && !checkReadsBalance(line)) {
-                if (pending.isEmpty())
-                    firstPending = i;
-                pending.append(line);
-                if (pending.size() == kLineBatch) {
-                    if (StockWriteResult sent = send(); !sent.done())
-                        return sent;
-                }
-                continue;
-            }
-            if (StockWriteResult sent = send(); !sent.done())
-                return sent;
-            StockWriteResult written = writeLine(inserted.number, line);
+            StockWriteResult written = writeLine(inserted.number, lines.at(i));
             if (!written.done()) {
                 written.line = i;
                 written.number = inserted.number;
                 return written;
             }
         }
-        if (StockWriteResult sent = send(); !sent.done())
-            return sent;
         return writeTotals(inserted.number);
     });
 }

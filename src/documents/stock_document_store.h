@@ -154,8 +154,6 @@ private:
     // Whether the stock check of a line reads a balance (a new goods-in line of a positive
     // quantity, and any purchase order line, cannot leave one below 0).
     bool checkReadsBalance(const LineEntry &line) const;
-    // New lines of a document, checked already, in one statement when there are a batch of them.
-    StockWriteResult insertLines(const QString &number, const QList<LineEntry> &lines);
     // Recomputes the header's totals from its lines; false with Missing when it is gone.
     StockWriteResult writeTotals(const QString &number);
     bool readRow(const QStringList &lines, const QString &table, const QVariantMap &values, QVariantMap *row,
@@ -171,7 +169,6 @@ private:
     SqlStatement m_lines;
     SqlStatement m_storedLine;
     SqlStatement m_insertLine;
-    std::unique_ptr<SqlStatement> m_insertLineBatch; // made when a document first needs it
     SqlStatement m_updateLine;
     SqlStatement m_linesTotal;
     SqlStatement m_updateTotals;
