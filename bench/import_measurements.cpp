@@ -193,7 +193,7 @@ bool MeasureImports(const QString &folder, const Connection &connection, int rep
         if (!removeDocument(QStringLiteral("BNCHIMPORT1")))
             return false;
     }
-    rows->append({QStringLiteral("import %1 rows of opening stock from CSV").arg(QLocale::c().toString(count)), median(ours), median(bare),
+    rows->append({QStringLiteral("import %1 rows of opening stock from CSV").arg(QLocale(QLocale::English).toString(count)), median(ours), median(bare),
                   QStringLiteral("<= 3000 ms")});
     return true;
 }
