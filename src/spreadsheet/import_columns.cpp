@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Spec
+struct KnownColumn
 {
     QString column;
     QString header;
@@ -18,14 +18,14 @@ struct Spec
 // The columns of a register with the limits its window puts on their boxes and the checks it makes
 // before a save.
 ImportKindDef registerKind(ImportKind kind, const char *name, const QString &caption, const RegisterDef &def,
-                           const RegisterTable &table, const QList<Spec> &specs)
+                           const RegisterTable &table, const QList<KnownColumn> &known)
 {
     ImportKindDef result{kind, QString::fromLatin1(name), caption, table.table, table.key, {}, {}, table.written, table.numbers};
-    for (const Spec &spec : specs) {
+    for (const KnownColumn &entry : known) {
         ImportColumn column;
-        column.column = spec.column;
-        column.header = spec.header;
-        column.aliases = spec.aliases;
+        column.column = entry.column;
+        column.header = entry.header;
+        column.aliases = entry.aliases;
         for (const FieldDef &field : def.fields) {
             if (field.column.compare(column.column, Qt::CaseInsensitive) != 0)
                 continue;
@@ -34,8 +34,8 @@ ImportKindDef registerKind(ImportKind kind, const char *name, const QString &cap
         }
         if (table.numbers.contains(column.column, Qt::CaseInsensitive))
             column.rule = CellRule::Number;
-        if (spec.rule)
-            column.rule = *spec.rule;
+        if (entry.rule)
+            column.rule = *entry.rule;
         if (column.rule == CellRule::Number || column.rule == CellRule::Flag)
             column.width = 0;
         else if (column.width == 0)
@@ -80,7 +80,7 @@ ImportKindDef products()
 
 ImportKindDef party(ImportKind kind, const char *name, const QString &caption, const PartyKind &party)
 {
-    QList<Spec> specs = {
+    QList<KnownColumn> known = {
         {party.codeColumn, party.codeCaption, words({"รหัส", "code"})},
         {party.nameColumn, party.nameCaption, words({"ชื่อ", "name"})},
         {party.address1, QStringLiteral("ที่อยู่"), words({"ที่อยู่ 1", "address", "address 1"})},
@@ -89,13 +89,13 @@ ImportKindDef party(ImportKind kind, const char *name, const QString &caption, c
         {party.postcode, QStringLiteral("รหัสไปรษณีย์"), words({"postcode", "post code", "postal code", "zip"})},
         {party.telephone, QStringLiteral("โทร."), words({"โทรศัพท์", "telephone", "phone", "tel"})}};
     if (party.trades)
-        specs += {{"CUST_FAX", QStringLiteral("FAX"), words({"แฟกซ์", "โทรสาร", "fax"})},
+        known += {{"CUST_FAX", QStringLiteral("FAX"), words({"แฟกซ์", "โทรสาร", "fax"})},
                   {"CUST_CRE", QStringLiteral("เครดิต"), words({"credit", "credit term"})},
                   {"CUST_GROUP", QStringLiteral("เกรด"), words({"grade"})}};
     if (party.paid)
-        specs += {{"SALARY", QStringLiteral("เงินเดือน"), words({"salary"})},
+        known += {{"SALARY", QStringLiteral("เงินเดือน"), words({"salary"})},
                   {"SALE_COM", QStringLiteral("อัตราคอมมิสชั่น %"), words({"คอมมิสชั่น", "คอมมิชชั่น", "commission", "commission %"})}};
-    return registerKind(kind, name, caption, PartyRegisterDef(party), PartyTable(party), specs);
+    return registerKind(kind, name, caption, PartyRegisterDef(party), PartyTable(party), known);
 }
 
 ImportKindDef projects()
