@@ -25,6 +25,8 @@ constexpr RightsRow kRights[] = {
     {"mminstock",      {off, on, on, on, on,  off}},
     {"mmoutstock",     {off, on, on, on, off, on}},
     {"mmorder",        {off, on, on, on, off, off}},
+    // Every level that may write a goods document may count; posting a count asks for level 1 or 2.
+    {"mmstockcount",   {off, on, on, on, on,  on}},
     {"mmdatabase",     {off, on, off, off, off, off}},
     {"mmdatatools",    {off, on, on, on, on,  on}},
     // Importing writes thousands of records or an opening stock document at once: the

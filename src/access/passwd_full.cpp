@@ -108,6 +108,7 @@ void Tpasswd_full::LoginClick()
         return refreshLoginPause();
     SharedState &shared = Shared();
     shared.CurrentUserLevel = 0;
+    shared.CurrentUserName.clear();
     LoginOutcome outcome;
     QString error;
     if (!storeReady())
@@ -124,6 +125,7 @@ void Tpasswd_full::LoginClick()
 
     m_throttle.recordSuccess(m_loginName->text());
     shared.CurrentUserLevel = outcome.level;
+    shared.CurrentUserName = outcome.account.userName;
     m_loggedInName = outcome.account.userName;
     if (!outcome.employee) {
         m_hello1->clear();
@@ -204,6 +206,7 @@ void Tpasswd_full::LogoutClick()
     if (MainMenu *menu = CurrentMainMenu())
         menu->setLoggedOutState();
     Shared().CurrentUserLevel = 0;
+    Shared().CurrentUserName.clear();
     showAdminPart(false);
     close();
 }

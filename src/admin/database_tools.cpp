@@ -4,6 +4,7 @@
 #include "db/data_version.h"
 #include "db/schema.h"
 #include "engine/maintenance.h"
+#include "stockcount/count_store.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +63,17 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
             line += QStringLiteral(", upgraded when the program next opens it");
         findings->append(line);
         *sound = *sound && known;
+        // Posted stock counts: their documents are there and equal their differences.
+        if (known && result->version >= kStockCountSchemaVersion) {
+            QStringList counts;
+            CountProblem problem;
+            if (!CountStore(db).verifyPosted(&counts, &problem)) {
+                *failure = problem.english;
+                return false;
+            }
+            findings->append(counts);
+            *sound = *sound && counts.isEmpty();
+        }
         return true;
     };
     return CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options);

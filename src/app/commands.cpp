@@ -4,6 +4,7 @@
 #include "app/command_output.h"
 #include "cli/command_table.h"
 #include "app/post_document_command.h"
+#include "app/count_command.h"
 #include "app/report_command.h"
 #include "app/data_commands.h"
 #include "app/reset_password_command.h"
@@ -260,6 +261,8 @@ int RunCommand(const QStringList &arguments)
         return ImportCommand(rest);
     if (command == u"export")
         return ExportCommand(rest);
+    if (command == u"count")
+        return CountCommand(rest);
     if (command == u"backup")
         return BackupCommand(rest);
     if (command == u"restore")

@@ -11,6 +11,7 @@
 #include "common/shared_state.h"
 #include "db/data_folder.h"
 #include "documents/stock_window.h"
+#include "stockcount/count_window.h"
 #include "registers/office_window.h"
 #include "registers/party_registers.h"
 #include "registers/product_register.h"
@@ -66,6 +67,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     registerReferenceWindows();
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
     registerStockWindow([] { return new Tstock; });
+    registerWindow(QStringLiteral("mmstockcount"), [] { return new TStock_Count; });
     registerReportWindows();
     setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });
     setHandler(QStringLiteral("mmdatatools"), [this] { showCentred(new Tdata_tools(m_workingFolder)); });
@@ -156,6 +158,7 @@ void TMAIN::buildMenu()
     addItem(back, QStringLiteral("mminstock"), QStringLiteral("นำเข้า (In Stock)"));
     addItem(back, QStringLiteral("mmoutstock"), QStringLiteral("จำหน่าย (Out Stock)"));
     addItem(back, QStringLiteral("mmorder"), QStringLiteral("ใบสั่งนำเข้าสินค้า (Order)"));
+    addItem(back, QStringLiteral("mmstockcount"), QStringLiteral("ตรวจนับสินค้า"));
     back->addSeparator();
     addItem(back, QStringLiteral("mmdatabase"), QStringLiteral("เลือกฐานข้อมูล"));
     addItem(back, QStringLiteral("mmdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล"));
@@ -309,7 +312,7 @@ void TMAIN::setLoggedOutState()
                                 QStringLiteral("mmback"), QStringLiteral("mmdatatools"), QStringLiteral("mmabout")})
         setItemAllowed(name, true);
     for (const QString &name : {QStringLiteral("mminstock"), QStringLiteral("mmoutstock"), QStringLiteral("mmorder"),
-                                QStringLiteral("mmdatabase"), QStringLiteral("mmimport"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
+                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmimport"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
                                 QStringLiteral("mmtools")})
         setItemAllowed(name, false);
 }

@@ -188,6 +188,55 @@ QList<CommandInfo> makeCommands()
     });
 
     commands.append(CommandInfo{
+        QStringLiteral("count"),
+        QStringLiteral("DATA_DIR ACTION NAME [options]"),
+        QStringLiteral("take a stock count: start it, print its sheet, enter counts, post the differences"),
+        {QStringLiteral("Works on the stock counts of DATA_DIR through the count window's own classes, with the "
+                        "operating system's rights in place of a login (entries carry the system's user name and "
+                        "the computer's name). The actions:"),
+         QStringLiteral("start NAME [--group GROUP]... [--from-code CODE --to-code CODE] [--note TEXT]: starts a count "
+                        "of every stock-counted product, or of those of the groups and codes given; each product's "
+                        "expected quantity is its balance at this moment. A scope that overlaps an open count is "
+                        "refused."),
+         QStringLiteral("sheet NAME OUT.pdf [--expected] [--barcodes]: the count sheet as PDF, by group and code, the "
+                        "expected quantities only with --expected, each product code as a Code 128 symbol with "
+                        "--barcodes."),
+         QStringLiteral("add NAME CODE [QTY]: one entry (QTY 1 when left out) for a product code or the EAN-13 value "
+                        "its sticker prints; import NAME FILE.csv: every line of a scanner's export (code, quantity) "
+                        "as entries, all of them or none; repeated codes add up."),
+         QStringLiteral("differences NAME [--uncounted zero|keep] (--json | --csv OUT.csv | --xlsx OUT.xlsx | --pdf OUT.pdf): counted "
+                        "minus expected per product with its value at cost; products never counted are listed apart, "
+                        "counted as 0 or kept as they are (keep by default)."),
+         QStringLiteral("post NAME [--uncounted zero|keep]: writes the surpluses as one goods-in document and the "
+                        "shortages as one goods-out document and marks the count posted, in one transaction; prints "
+                        "the documents' numbers. A count is posted once; a shortage that would take a product below "
+                        "0 refuses the post and names the products."),
+         QStringLiteral("list: every count as JSON, the newest first."),
+         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf, OUT.csv or OUT.xlsx"))},
+        {dataDir(),
+         {QStringLiteral("ACTION"), WordKind::Choice,
+          {QStringLiteral("start"), QStringLiteral("sheet"), QStringLiteral("add"), QStringLiteral("import"),
+           QStringLiteral("differences"), QStringLiteral("post"), QStringLiteral("list")}},
+         {QStringLiteral("NAME"), WordKind::Text, {}}},
+        {{QStringLiteral("--group"), QStringLiteral("GROUP"), WordKind::Text, {}, QStringLiteral("start: count this group (may be given more than once)")},
+         {QStringLiteral("--from-code"), QStringLiteral("CODE"), WordKind::Text, {}, QStringLiteral("start: the first product code of the scope")},
+         {QStringLiteral("--to-code"), QStringLiteral("CODE"), WordKind::Text, {}, QStringLiteral("start: the last product code of the scope")},
+         {QStringLiteral("--note"), QStringLiteral("TEXT"), WordKind::Text, {}, QStringLiteral("start: a note kept with the count")},
+         {QStringLiteral("--expected"), {}, WordKind::Text, {}, QStringLiteral("sheet: print the expected quantities")},
+         {QStringLiteral("--barcodes"), {}, WordKind::Text, {}, QStringLiteral("sheet: print each product code as a Code 128 symbol")},
+         {QStringLiteral("--uncounted"), QStringLiteral("HOW"), WordKind::Choice, {QStringLiteral("zero"), QStringLiteral("keep")},
+          QStringLiteral("differences, post: products never counted are counted as 0 (zero) or left as they are (keep)")},
+         {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("differences: as JSON on standard output")},
+         {QStringLiteral("--csv"), QStringLiteral("OUT.csv"), WordKind::File, {}, QStringLiteral("differences: as a CSV file")},
+         {QStringLiteral("--xlsx"), QStringLiteral("OUT.xlsx"), WordKind::File, {}, QStringLiteral("differences: as an XLSX workbook")},
+         {QStringLiteral("--pdf"), QStringLiteral("OUT.pdf"), WordKind::File, {}, QStringLiteral("differences: as a PDF file")}},
+        exits(QStringLiteral("done"), QStringLiteral("refused or failed: nothing is written; one line on standard error "
+                                                     "says why (Thai, then English in brackets)")),
+        false,
+        true,
+    });
+
+    commands.append(CommandInfo{
         QStringLiteral("report"),
         QStringLiteral("NAME DATA_DIR [options] (--pdf OUT.pdf | --csv OUT.csv | --json)"),
         QStringLiteral("make a report as its window makes it"),

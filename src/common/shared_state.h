@@ -23,6 +23,7 @@ struct SharedState
 
     // User and window state.
     int CurrentUserLevel = 0; // 1..5 (1 highest); 0 = nobody logged in
+    QString CurrentUserName;  // USRNAME of the account logged in; empty when nobody is
     bool StockWindowOpen = false;
 
     // Print hand-off from the stock document window to the document layouts.

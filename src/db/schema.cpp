@@ -122,6 +122,32 @@ QList<ColumnDef> lineColumns()
             dbl("TOTAL"),          text("CUT_STOCK", 1), dbl("STK_POST")};
 }
 
+// A stock count: stkcount is the count (its scope as the user gave it, when it started and when it
+// was posted, the documents it made), stkcount1 the products of its scope with the balance each had
+// when the count started, stkcount2 the entries of the counters, one row per entry.
+QList<TableDef> stockCountTables()
+{
+    const ColumnDef autoKey{QStringLiteral("AUTO"), ColumnType::AutoInc, 0};
+    const ColumnDef countId{QStringLiteral("CNT_ID"), ColumnType::Integer, 0};
+    return {
+        {QStringLiteral("stkcount"),
+         {autoKey, text("CNT_NAME", 30), text("CNT_NOTE", 200), text("CNT_SCOPE", 200), text("CNT_STATE", 1),
+          text("START_DATE", 10), text("START_TIME", 8), text("START_USER", 16), text("POST_DATE", 10),
+          text("POST_TIME", 8), text("POST_USER", 16), text("UNCOUNTED", 1), text("IN_NO", 11), text("OUT_NO", 11)},
+         QStringLiteral("CNT_NAME"),
+         {QStringLiteral("CNT_STATE")}},
+        {QStringLiteral("stkcount1"),
+         {autoKey, countId, text("PRO_NO", 15), dbl("EXPECTED")},
+         QStringLiteral("CNT_ID, PRO_NO"),
+         {QStringLiteral("PRO_NO, CNT_ID")}},
+        {QStringLiteral("stkcount2"),
+         {autoKey, countId, text("PRO_NO", 15), dbl("QTY"), text("USRNAME", 16), text("COMPUTER", 50),
+          text("ENTRY_DATE", 10), text("ENTRY_TIME", 8)},
+         QString(),
+         {QStringLiteral("CNT_ID, PRO_NO, QTY")}},
+    };
+}
+
 QList<TableDef> buildTables()
 {
     const QString inv = QStringLiteral("INV_NO");
@@ -134,7 +160,7 @@ QList<TableDef> buildTables()
     const QStringList reportLineLookups = lineLookups + QStringList{QStringLiteral("PRO_NO, INV_NO, PRO_QTY")};
     const QStringList reportHeaderLookups = {QStringLiteral("INV_NO, INV_DATE"),
                                              QLatin1Char('(') + QLatin1String(kHeaderDateKey) + QLatin1Char(')')};
-    return {
+    QList<TableDef> tables = {
         {QStringLiteral("orvexsys"), settingsColumns(), QStringLiteral("OF_NO"), {}},
         {QStringLiteral("product"), productColumns(), QStringLiteral("PRO_NO"), {}},
         {QStringLiteral("customer"), partyColumns(), QStringLiteral("CUST_NO"), {}},
@@ -152,6 +178,7 @@ QList<TableDef> buildTables()
         {QStringLiteral("Tmpord"), headerColumns(), inv, {}},
         {QStringLiteral("Tmpord1"), lineColumns(), QString(), lineLookups},
     };
+    return tables + stockCountTables();
 }
 
 // The file keeps TEXT of any length (the windows enforce the widths); the server refuses an
@@ -189,6 +216,8 @@ bool exec(QSqlDatabase db, const QString &sql, QString *error)
         *error = query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
     return false;
 }
+
+bool createTable(QSqlDatabase db, const TableDef &table, QString *error);
 
 // The data version: PRAGMA user_version of the file, the one row of larderon_schema on a server.
 bool storedVersion(QSqlDatabase db, int *version, QString *error)
@@ -285,10 +314,39 @@ bool addReportIndexes(QSqlDatabase db, QString *error)
     return true;
 }
 
+// The stock count version adds the count tables, empty.
+bool addStockCountTables(QSqlDatabase db, QString *error)
+{
+    for (const TableDef &table : stockCountTables()) {
+        if (!createTable(db, table, error))
+            return false;
+    }
+    return true;
+}
+
 // Upgrade steps: entry i turns a version-(i+1) file into version i+2.
 using UpgradeStep = bool (*)(QSqlDatabase, QString *);
-const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes};
+const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion - 1, "every version needs its upgrade step");
+
+// A table with its unique key and its lookup indexes.
+bool createTable(QSqlDatabase db, const TableDef &table, QString *error)
+{
+    const EngineKind engine = EngineOf(db);
+    QStringList columns;
+    for (const ColumnDef &column : table.columns)
+        columns.append(column.name + QLatin1Char(' ') + sqlType(column, engine));
+    if (!exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))), error))
+        return false;
+    if (!table.key.isEmpty()
+        && !exec(db, QStringLiteral("CREATE UNIQUE INDEX %1_key ON %1 (%2)").arg(table.name, table.key), error))
+        return false;
+    for (int i = 0; i < table.lookups.size(); ++i) {
+        if (!exec(db, lookupIndexSql(table, i), error))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -334,18 +392,8 @@ bool CreateSchema(QSqlDatabase db, QString *error)
              && exec(db, QStringLiteral("INSERT INTO larderon_schema (version) VALUES (0)"), error)))
         return false;
     for (const TableDef &table : SchemaTables()) {
-        QStringList columns;
-        for (const ColumnDef &column : table.columns)
-            columns.append(column.name + QLatin1Char(' ') + sqlType(column, engine));
-        if (!exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))), error))
+        if (!createTable(db, table, error))
             return false;
-        if (!table.key.isEmpty()
-            && !exec(db, QStringLiteral("CREATE UNIQUE INDEX %1_key ON %1 (%2)").arg(table.name, table.key), error))
-            return false;
-        for (int i = 0; i < table.lookups.size(); ++i) {
-            if (!exec(db, lookupIndexSql(table, i), error))
-                return false;
-        }
     }
     return stampVersion(db, error);
 }

@@ -40,8 +40,11 @@ const TableDef *FindTable(const QString &name); // case-insensitive
 // Character limit of a text column (0 when unknown or not text).
 int ColumnWidth(const QString &table, const QString &column);
 
+// The version that adds the stock count tables (stkcount, stkcount1, stkcount2).
+inline constexpr int kStockCountSchemaVersion = 4;
+
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = kStockCountSchemaVersion;
 
 // The date key yyyymmdd of a document header, as the headers of goods in and goods out index it.
 // Range tests and sorts of headers by date write exactly this text so that the index serves them.

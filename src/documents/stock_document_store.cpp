@@ -175,21 +175,32 @@ StockWriteResult FailedWrite(const QString &error)
 }
 
 StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, const DocumentKind &kind)
+    : StockDocumentStore(std::move(connection), QSqlDatabase(), kind)
+{
+}
+
+StockDocumentStore::StockDocumentStore(QSqlDatabase db, const DocumentKind &kind)
+    : StockDocumentStore(nullptr, db, kind)
+{
+}
+
+StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind)
     : m_connection(std::move(connection))
+    , m_db(m_connection ? m_connection->database() : db)
     , m_kind(kind)
-    , m_balances(m_connection->database())
+    , m_balances(m_db)
     // Only what the grid shows: a document of a thousand lines is read in a fraction of the time.
-    , m_lines(forwardOnly(m_connection->database(),
+    , m_lines(forwardOnly(m_db,
                           {QStringLiteral(" select auto, pro_no, pro_name, attrib, pro_group, pro_qty, pro_unit, for_proj from %1 ")
                                .arg(kind.lineTable),
                            QStringLiteral(" where inv_no =:m_inv_no "), QStringLiteral(" order by auto ")}))
-    , m_storedLine(forwardOnly(m_connection->database(),
+    , m_storedLine(forwardOnly(m_db,
                                {QStringLiteral(" select * from %1 ").arg(kind.lineTable),
                                 QStringLiteral(" where auto =:pauto and inv_no =:m_inv_no ")}))
-    , m_insertLine(m_connection->database(), lineInsertLines(kind.lineTable))
-    , m_updateLine(m_connection->database(), lineUpdateLines(kind.lineTable))
-    , m_linesTotal(forwardOnly(m_connection->database(), linesTotalLines(kind.lineTable)))
-    , m_updateTotals(m_connection->database(),
+    , m_insertLine(m_db, lineInsertLines(kind.lineTable))
+    , m_updateLine(m_db, lineUpdateLines(kind.lineTable))
+    , m_linesTotal(forwardOnly(m_db, linesTotalLines(kind.lineTable)))
+    , m_updateTotals(m_db,
                      {QStringLiteral(" update %1 ").arg(kind.headerTable), QStringLiteral(" set "),
                       QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
                       QStringLiteral(" where inv_no =:pinv_no ")})
@@ -208,7 +219,7 @@ std::unique_ptr<StockDocumentStore> StockDocumentStore::open(const DocumentKind 
 
 QSqlDatabase StockDocumentStore::database() const
 {
-    return m_connection->database();
+    return m_db;
 }
 
 bool StockDocumentStore::readRow(const QStringList &lines, const QString &table, const QVariantMap &values,
@@ -674,18 +685,22 @@ StockWriteResult StockDocumentStore::deleteLine(const QString &number, qint64 au
 StockWriteResult StockDocumentStore::postDocument(const QVariantMap &header, const QList<LineEntry> &lines,
                                                   const QString &firstNumber)
 {
-    return underWriteLock([&]() -> StockWriteResult {
-        const StockWriteResult inserted = numberAndInsert(header, firstNumber);
-        if (!inserted.done())
-            return inserted;
-        for (int i = 0; i < lines.size(); ++i) {
-            StockWriteResult written = writeLine(inserted.number, lines.at(i));
-            if (!written.done()) {
-                written.line = i;
-                written.number = inserted.number;
-                return written;
-            }
+    return underWriteLock([&] { return writeDocument(header, lines, firstNumber); });
+}
+
+StockWriteResult StockDocumentStore::writeDocument(const QVariantMap &header, const QList<LineEntry> &lines,
+                                                   const QString &firstNumber)
+{
+    const StockWriteResult inserted = numberAndInsert(header, firstNumber);
+    if (!inserted.done())
+        return inserted;
+    for (int i = 0; i < lines.size(); ++i) {
+        StockWriteResult written = writeLine(inserted.number, lines.at(i));
+        if (!written.done()) {
+            written.line = i;
+            written.number = inserted.number;
+            return written;
         }
-        return writeTotals(inserted.number);
-    });
+    }
+    return writeTotals(inserted.number);
 }

@@ -84,6 +84,9 @@ class StockDocumentStore
 {
 public:
     StockDocumentStore(std::unique_ptr<Connection> connection, const DocumentKind &kind);
+    // On a connection the caller owns and keeps open for the life of the store (to write
+    // documents of several kinds in one transaction of the caller's, see writeDocument).
+    StockDocumentStore(QSqlDatabase db, const DocumentKind &kind);
     ~StockDocumentStore();
     StockDocumentStore(const StockDocumentStore &) = delete;
     StockDocumentStore &operator=(const StockDocumentStore &) = delete;
@@ -139,11 +142,15 @@ public:
     // A whole document as one unit: numbering, header, every line with its stock check, totals.
     // A refused line stores nothing of the document (result.line names it).
     StockWriteResult postDocument(const QVariantMap &header, const QList<LineEntry> &lines, const QString &firstNumber);
+    // The same inside a transaction the caller has begun in Immediate mode on database() and
+    // commits or rolls back itself: what else the caller writes stands or falls with the document.
+    StockWriteResult writeDocument(const QVariantMap &header, const QList<LineEntry> &lines, const QString &firstNumber);
 
     // The columns of a line as they are written (insert and update alike).
     QVariantMap lineValues(const QString &number, const LineEntry &line) const;
 
 private:
+    StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind);
     std::optional<QString> lastNumber(QString *error);
     // Runs write in one transaction under the write lock: committed when it is done, rolled back
     // (nothing of it kept) otherwise.
@@ -162,6 +169,7 @@ private:
 
     // Declared first: destroyed after every statement made on it.
     std::unique_ptr<Connection> m_connection;
+    QSqlDatabase m_db; // m_connection's, or the caller's
     const DocumentKind &m_kind;
     StockSettings m_settings;
     StockBalanceQuery m_balances;

@@ -174,13 +174,15 @@ TEST(LoginWindowTest, LogoutRestoresTheLoggedOutStateAndClosesTheWindow)
     window.show();
     Login(window, QStringLiteral("admin"), QStringLiteral("9806"));
     ASSERT_EQ(Shared().CurrentUserLevel, 1);
+    EXPECT_EQ(Shared().CurrentUserName, QStringLiteral("admin")) << "the entries of a stock count carry it";
 
     Click(window, "Logout");
 
     EXPECT_EQ(Shared().CurrentUserLevel, 0);
+    EXPECT_TRUE(Shared().CurrentUserName.isEmpty());
     for (const char *item : {"mmlogin", "mmlogin1", "EXIT1", "mmback", "mmdatatools", "mmabout"})
         EXPECT_TRUE(Allowed(harness, item)) << item;
-    for (const char *item : {"mminstock", "mmoutstock", "mmorder", "mmdatabase", "mmref", "mmreport", "mmtools"})
+    for (const char *item : {"mminstock", "mmoutstock", "mmorder", "mmstockcount", "mmdatabase", "mmref", "mmreport", "mmtools"})
         EXPECT_FALSE(Allowed(harness, item)) << item;
     EXPECT_FALSE(window.isVisible());
 }

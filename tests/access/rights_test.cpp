@@ -30,6 +30,7 @@ const RightsCase kRightsTable[] = {
     {"mminstock",      false, true, true,  true,  true,  false},
     {"mmoutstock",     false, true, true,  true,  false, true},
     {"mmorder",        false, true, true,  true,  false, false},
+    {"mmstockcount",   false, true, true,  true,  true,  true},
     {"mmdatabase",     false, true, false, false, false, false},
     {"mmdatatools",    false, true, true,  true,  true,  true},
     {"mmimport",       false, true, false, false, false, false},

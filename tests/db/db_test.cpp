@@ -176,6 +176,11 @@ TEST_F(DbFixture, TablesAndColumnsAreExactlyTheDocumentedOnes)
         {"invoice", documented(header)}, {"invoice1", documented(line)},
         {"order0", documented(header)},  {"order1", documented(line)},
         {"Tmpord", documented(header)},  {"Tmpord1", documented(line)},
+        {"stkcount", documented("AUTO:A CNT_NAME:T30 CNT_NOTE:T200 CNT_SCOPE:T200 CNT_STATE:T1 START_DATE:T10 "
+                                "START_TIME:T8 START_USER:T16 POST_DATE:T10 POST_TIME:T8 POST_USER:T16 UNCOUNTED:T1 "
+                                "IN_NO:T11 OUT_NO:T11")},
+        {"stkcount1", documented("AUTO:A CNT_ID:I PRO_NO:T15 EXPECTED:D")},
+        {"stkcount2", documented("AUTO:A CNT_ID:I PRO_NO:T15 QTY:D USRNAME:T16 COMPUTER:T50 ENTRY_DATE:T10 ENTRY_TIME:T8")},
     };
     QStringList tables;
     QSqlQuery q(db());
@@ -395,7 +400,7 @@ TEST(Schema, RefusesFilesOfANewerBuildOrOfAnotherProgram)
 namespace {
 
 // The line tables' product index as the first build made it: (PRO_NO, STK_POST), data version 1,
-// without the report indexes of version 3.
+// without the report indexes of version 3 and the stock count tables.
 void MakeFirstVersionFile(const TempDataFolder &folder)
 {
     auto c = Connection::open(CurrentConnectionSettings(), nullptr);
@@ -408,6 +413,8 @@ void MakeFirstVersionFile(const TempDataFolder &folder)
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1_lookup2").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX %1_lookup2 ON %1 (PRO_NO, STK_POST)").arg(QLatin1String(table))));
     }
+    for (const char *table : {"stkcount", "stkcount1", "stkcount2"})
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 1")));
 }
 

@@ -120,7 +120,7 @@ void TempDataFolder::use() const
 
 bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
 {
-    static_assert(kSchemaVersion == 3, "the previous version lacks the indexes of version 3");
+    static_assert(kSchemaVersion == kStockCountSchemaVersion, "the previous version lacks the stock count tables");
     const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
     if (!connection)
         return false;
@@ -131,11 +131,16 @@ bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
         *error = query.lastError().text();
         return false;
     };
-    for (const char *index : {"invoice_lookup1", "invoice_lookup2", "order0_lookup1", "order0_lookup2",
-                              "invoice1_lookup3", "order1_lookup3"}) {
-        if (!run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))))
+    for (const char *table : {"stkcount", "stkcount1", "stkcount2"}) {
+        if (!run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))))
             return false;
     }
-    return run(folder.onServer() ? QStringLiteral("UPDATE larderon_schema SET version = 2")
-                                 : QStringLiteral("PRAGMA user_version = 2"));
+    if (!folder.onServer())
+        return run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion - 1)); // a pragma takes no parameter
+    query.prepare(QStringLiteral("UPDATE larderon_schema SET version = :version"));
+    query.bindValue(QStringLiteral(":version"), kSchemaVersion - 1);
+    if (query.exec())
+        return true;
+    *error = query.lastError().text();
+    return false;
 }

@@ -38,7 +38,7 @@ private:
 };
 
 // Turns the folder's data into what the build before this one wrote: data version
-// kSchemaVersion - 1, without the indexes the last version added. Through a connection that
+// kSchemaVersion - 1, without the tables the last version added. Through a connection that
 // upgrades nothing.
 bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error);
 
