@@ -211,12 +211,14 @@ QList<CommandInfo> makeCommands()
                         "shortages as one goods-out document and marks the count posted, in one transaction; prints "
                         "the documents' numbers. A count is posted once; a shortage that would take a product below "
                         "0 refuses the post and names the products."),
+         QStringLiteral("cancel NAME: gives up an open count; it is kept with its entries, makes no documents and no "
+                        "longer holds its products against other counts."),
          QStringLiteral("list: every count as JSON, the newest first."),
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf, OUT.csv or OUT.xlsx"))},
         {dataDir(),
          {QStringLiteral("ACTION"), WordKind::Choice,
           {QStringLiteral("start"), QStringLiteral("sheet"), QStringLiteral("add"), QStringLiteral("import"),
-           QStringLiteral("differences"), QStringLiteral("post"), QStringLiteral("list")}},
+           QStringLiteral("differences"), QStringLiteral("post"), QStringLiteral("cancel"), QStringLiteral("list")}},
          {QStringLiteral("NAME"), WordKind::Text, {}}},
         {{QStringLiteral("--group"), QStringLiteral("GROUP"), WordKind::Text, {}, QStringLiteral("start: count this group (may be given more than once)")},
          {QStringLiteral("--from-code"), QStringLiteral("CODE"), WordKind::Text, {}, QStringLiteral("start: the first product code of the scope")},

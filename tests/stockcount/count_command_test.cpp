@@ -93,8 +93,9 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
         r = count(folder, c.words);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.words.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.thai)) << r.err.toStdString();
-        if (c.exitCode == 1)
+        if (c.exitCode == 1) {
             EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        }
     }
 
     const QString csv = folder.folder() + QStringLiteral("scanner.csv");
@@ -138,6 +139,16 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
     const QJsonObject listed = QJsonDocument::fromJson(r.outBytes).array().at(0).toObject();
     EXPECT_EQ(listed.value("state").toString(), QStringLiteral("posted"));
     EXPECT_EQ(QStringList({listed.value("goods_in").toString(), listed.value("goods_out").toString()}), numbers);
+
+    // A count started by mistake is cancelled: kept, listed as such and closed to more work.
+    ASSERT_EQ(count(folder, {"start", "mistake", "--group", "B"}).exitCode, 0);
+    r = count(folder, {"cancel", "mistake"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = count(folder, {"cancel", "mistake"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(CountMessages::countCancelled())) << r.err.toStdString();
+    r = count(folder, {"list"});
+    EXPECT_EQ(QJsonDocument::fromJson(r.outBytes).array().at(0).toObject().value("state").toString(), QStringLiteral("cancelled"));
 
     r = RunLarderon({QStringLiteral("check"), folder.folder()});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
