@@ -55,7 +55,7 @@ bool XlsxWriter::open(const QString &path, QString *error)
     return true;
 }
 
-bool XlsxWriter::addSheet(const QString &name, const QStringList &headers, QString *error)
+bool XlsxWriter::addSheet(const QString &name, const QStringList &headers, QString *error, const QString &title)
 {
     const QByteArray sheetName = SheetNameOf(name).toUtf8();
     m_book->sheet = workbook_add_worksheet(m_book->workbook, sheetName.constData());
@@ -68,12 +68,20 @@ bool XlsxWriter::addSheet(const QString &name, const QStringList &headers, QStri
     // Column widths must be set before any row is written in constant memory mode.
     for (int c = 0; c < headers.size(); ++c)
         worksheet_set_column(m_book->sheet, lxw_col_t(c), lxw_col_t(c), std::max(10.0, headers.at(c).size() * 1.6), nullptr);
+    if (!title.isEmpty()) {
+        const QByteArray text = title.toUtf8();
+        if (worksheet_write_string(m_book->sheet, 0, 0, text.constData(), m_book->bold) != LXW_NO_ERROR) {
+            *error = QStringLiteral("cannot write the title");
+            return false;
+        }
+        m_book->row = 2;
+    }
     if (headers.isEmpty())
         return true;
     QList<SheetCell> cells;
     for (const QString &header : headers)
         cells.append(SheetCell::ofText(header));
-    worksheet_freeze_panes(m_book->sheet, 1, 0);
+    worksheet_freeze_panes(m_book->sheet, lxw_row_t(m_book->row + 1), 0);
     const lxw_row_t row = lxw_row_t(m_book->row++);
     for (int c = 0; c < cells.size(); ++c) {
         const QByteArray text = cells.at(c).text.toUtf8();

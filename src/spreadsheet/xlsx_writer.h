@@ -38,8 +38,9 @@ public:
     XlsxWriter &operator=(const XlsxWriter &) = delete;
 
     bool open(const QString &path, QString *error);
-    // A new sheet with the headers as its first row; the rows that follow go below them.
-    bool addSheet(const QString &name, const QStringList &headers, QString *error);
+    // A new sheet with the headers as its first row; the rows that follow go below them. A title
+    // (a report's heading) goes on the first row instead, an empty row after it, then the headers.
+    bool addSheet(const QString &name, const QStringList &headers, QString *error, const QString &title = {});
     // A line of text across the sheet before the headers (a report's title); call before addSheet's
     // rows only.
     bool addRow(const QList<SheetCell> &cells, QString *error);
