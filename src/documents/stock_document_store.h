@@ -63,6 +63,9 @@ struct LineEntry
     QString detail2;     // ATTRIB2
     QString project;     // FOR_PROJ
     double quantity = 0;
+    // The cost of one unit on a new line (the opening stock brings it from a spreadsheet); the
+    // windows enter none.
+    double unitPrice = 0;
 
     // A new line of a product row: its group, unit and stock flag.
     static LineEntry ofProduct(const QVariantMap &product);
@@ -156,6 +159,9 @@ private:
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
     StockWriteResult checkStock(const LineEntry &line, const QVariantMap &stored);
+    // Whether the stock check of a line reads a balance (a new goods-in line of a positive
+    // quantity, and any purchase order line, cannot leave one below 0).
+    bool checkReadsBalance(const LineEntry &line) const;
     // Recomputes the header's totals from its lines; false with Missing when it is gone. A goods-in
     // document's purchase order (RET_NO) gets its state from the lines as they are now.
     StockWriteResult writeTotals(const QString &number);

@@ -2,6 +2,7 @@
 #include "run_larderon.h"
 #include "test_engine.h"
 
+#include "spreadsheet/sheet_reader.h"
 #include "stockcount/count_messages.h"
 
 #include <QFile>
@@ -10,27 +11,20 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <zip.h>
-
 namespace {
 
-// One member of a zip file (an XLSX workbook) as text.
-QString zipMember(const QString &fileName, const char *member)
+// Every cell of the first sheet of a workbook, read back by the program's own reader.
+QStringList workbookCells(const QString &fileName)
 {
-    int error = 0;
-    zip_t *archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray bytes;
-    if (zip_file_t *file = zip_fopen(archive, member, 0)) {
-        char buffer[4096];
-        zip_int64_t read = 0;
-        while ((read = zip_fread(file, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, read);
-        zip_fclose(file);
-    }
-    zip_close(archive);
-    return QString::fromUtf8(bytes);
+    SheetReader reader;
+    SheetFailure failure;
+    QStringList cells;
+    if (!reader.open(fileName, TextEncoding::Detect, {}, &failure))
+        return {failure.english};
+    SheetRow row;
+    while (reader.next(&row, &failure))
+        cells += row.cells;
+    return cells;
 }
 
 CommandResult count(const TempDataFolder &folder, const QStringList &words)
@@ -122,8 +116,9 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
     }
     r = count(folder, {"differences", "shelf", "--xlsx", folder.folder() + "diff.xlsx"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString strings = zipMember(folder.folder() + QStringLiteral("diff.xlsx"), "xl/sharedStrings.xml");
-    EXPECT_TRUE(strings.contains(QStringLiteral("สินค้า A1")) && strings.contains(QStringLiteral("ยอดตามระบบ"))) << strings.toStdString();
+    const QStringList cells = workbookCells(folder.folder() + QStringLiteral("diff.xlsx"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("สินค้า A1")) && cells.contains(QStringLiteral("ยอดตามระบบ")))
+        << cells.join(u'|').toStdString();
     QFile pdf(folder.folder() + QStringLiteral("sheet.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
