@@ -1,5 +1,7 @@
 #include "report_measurements.h"
 
+#include "db/on_order.h"
+
 #include "bare_query.h"
 
 #include "common/dates.h"
@@ -107,6 +109,16 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return sums.load(db, &failure) && ReadReorderList(db, sums, ReorderSort::Code, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("reorder list"), reorder, bare, QStringLiteral("<= 300 ms")});
+        // The same list netting what is on order: the grouped on-order statement on top.
+        const double netted = MedianMs(repeat, [&] {
+            PostedSumsLookup sums;
+            QHash<QString, double> onOrder;
+            ReorderList list;
+            return sums.load(db, &failure) && OnOrderQuery(db).all(&onOrder, &failure)
+                   && ReadReorderList(db, sums, ReorderSort::Code, &list, &failure, &onOrder);
+        }, &ok);
+        rows->append({QStringLiteral("reorder list with on order"), netted, reorder,
+                      QStringLiteral("<= 1.2x the reorder list (its figure beside it)")});
         const double expiry = MedianMs(repeat, [&] {
             QList<QVariantMap> list;
             return ReadExpiryList(db, month.toText, ExpirySort::Name, &list, &failure);
@@ -125,6 +137,19 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
                    && SearchProducts(db, sums, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 300 ms")});
+    }
+
+    // What is on order of every product: one grouped pass over the purchase-order lines is the
+    // least the engine can do.
+    {
+        const std::unique_ptr<BareQuery> bound =
+            BareQuery::prepare(connection, {QStringLiteral("SELECT PRO_NO, sum(PRO_QTY) FROM Tmpord1 GROUP BY PRO_NO")});
+        const double bare = MedianMs(repeat, [&] { return bound->run({}) || (failure = bound->error(), false); }, &ok);
+        const double onOrder = MedianMs(repeat, [&] {
+            QHash<QString, double> quantities;
+            return OnOrderQuery(db).all(&quantities, &failure);
+        }, &ok);
+        rows->append({QStringLiteral("on-order figures (all products)"), onOrder, bare, QStringLiteral("<= 100 ms")});
     }
 
     if (!ok) {

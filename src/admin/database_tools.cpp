@@ -1,5 +1,7 @@
 #include "admin/database_tools.h"
 
+#include "purchasing/purchase_orders.h"
+
 #include "db/data_connection.h"
 #include "db/data_version.h"
 #include "db/schema.h"
@@ -73,6 +75,14 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
             }
             findings->append(counts);
             *sound = *sound && counts.isEmpty();
+        }
+        // Purchase orders: each order's state is what its goods-in documents make it.
+        if (known) {
+            QStringList orders;
+            if (!PurchaseOrders(db).verifyStates(&orders, failure))
+                return false;
+            findings->append(orders);
+            *sound = *sound && orders.isEmpty();
         }
         return true;
     };

@@ -11,6 +11,7 @@
 #include "common/shared_state.h"
 #include "db/data_folder.h"
 #include "documents/stock_window.h"
+#include "purchasing/purchase_window_actions.h"
 #include "stockcount/count_window.h"
 #include "registers/office_window.h"
 #include "registers/party_registers.h"
@@ -66,7 +67,11 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     registerWindow(QStringLiteral("mmlogin1"), [] { return Tpasswd_full::open(); });
     registerReferenceWindows();
     registerWindow(QStringLiteral("N55"), [] { return new Tprint_barcode; });
-    registerStockWindow([] { return new Tstock; });
+    registerStockWindow([] {
+        auto *window = new Tstock;
+        AttachPurchasing(window);
+        return window;
+    });
     registerWindow(QStringLiteral("mmstockcount"), [] { return new TStock_Count; });
     registerReportWindows();
     setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });

@@ -11,6 +11,8 @@
 #include "documents/document_numbering.h"
 #include "documents/stock_document_store.h"
 #include "documents/stock_messages.h"
+#include "purchasing/purchase_messages.h"
+#include "purchasing/purchase_orders.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,8 @@ struct PostedDocument
     QString reference;
     QString firstNumber;
     bool firstNumberGiven = false;
+    QString against; // goods in: the purchase order received against
+    bool againstGiven = false;
     QList<PostedLine> lines;
 };
 
@@ -155,7 +159,7 @@ std::optional<Refusal> parseDocument(const QByteArray &json, PostedDocument *doc
         return badDocument(QStringLiteral("the document must be one JSON object"));
     const QJsonObject object = parsed.object();
     if (auto refused = refuseUnknownMembers(
-            object, {"kind", "party", "employee", "date", "time", "ref", "first_number", "lines"}, QString()))
+            object, {"kind", "party", "employee", "date", "time", "ref", "first_number", "against", "lines"}, QString()))
         return refused;
 
     const QString kind = object.value(QStringLiteral("kind")).toString();
@@ -183,6 +187,14 @@ std::optional<Refusal> parseDocument(const QByteArray &json, PostedDocument *doc
         return refused;
     if (auto refused = takeText(object, QStringLiteral("first_number"), {}, 0, &document->firstNumber, &document->firstNumberGiven))
         return refused;
+
+    if (auto refused = takeText(object, QStringLiteral("against"), {}, ColumnWidth(header, QStringLiteral("RET_NO")),
+                                &document->against, &document->againstGiven))
+        return refused;
+    if (document->againstGiven && !document->kind->goodsIn())
+        return badDocument(QStringLiteral("\"against\" is for goods-in documents (\"kind\": \"in\") only"));
+    if (document->againstGiven && document->against.isEmpty())
+        return badDocument(QStringLiteral("\"against\" must name a purchase order"));
 
     const QJsonValue lines = object.value(QStringLiteral("lines"));
     if (!lines.isUndefined() && !lines.isArray())
@@ -291,6 +303,29 @@ Refusal refusalOf(const StockWriteResult &result, const StockDocumentStore &stor
     return engineRefusal(QStringLiteral("the database refused the write"), result.error);
 }
 
+// A goods-in document received against a purchase order: the order is checked as the goods-in
+// window checks it, and an over-delivery is stored with a warning on standard error.
+int postAgainstOrder(StockDocumentStore &store, const PostedDocument &document, const QVariantMap &header,
+                     const QList<LineEntry> &lines)
+{
+    QString error;
+    PurchaseOrders orders(store.database());
+    PurchaseOrder order;
+    if (!orders.readOrder(document.against, &order, &error))
+        return fail(engineRefusal(QStringLiteral("cannot read the purchase order"), error));
+    const ReceiptResult received = orders.receive(store, header, lines, order, document.firstNumber);
+    if (received.status == ReceiptResult::Status::Refused)
+        return fail(refusalOf(received.write, store, document));
+    if (!received.done())
+        return fail({received.message(document.against), received.gloss(document.against)});
+    QTextStream err(stderr);
+    for (const QString &product : PurchaseOrders::overReceived(order, lines))
+        err << PurchaseMessages::overReceived(product) << QStringLiteral(" (warning: %1 received beyond what is still on order)").arg(product)
+            << Qt::endl;
+    QTextStream(stdout) << received.write.number << Qt::endl;
+    return 0;
+}
+
 int badUsage()
 {
     return BadUsage("post-document");
@@ -330,6 +365,9 @@ int PostDocument(const QString &dataFolder, const QByteArray &json)
     QList<LineEntry> lines;
     if (auto refused = buildLines(*store, document, &lines))
         return fail(*refused);
+
+    if (document.againstGiven)
+        return postAgainstOrder(*store, document, header, lines);
 
     const StockWriteResult posted = store->postDocument(header, lines, document.firstNumber);
     if (!posted.done())

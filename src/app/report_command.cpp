@@ -4,6 +4,11 @@
 #include "spreadsheet/xlsx_writer.h"
 
 #include "app/command_output.h"
+#include "db/on_order.h"
+#include "db/write_failure.h"
+#include "documents/document_numbering.h"
+#include "documents/stock_messages.h"
+#include "purchasing/reorder_orders.h"
 
 #include "app/app_path.h"
 #include "common/dates.h"
@@ -29,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -77,7 +83,7 @@ const QList<ReportKind> &ReportKinds()
         {"stock-card", {"from", "to", "product", "detail"}, {Output::Pdf, Output::Json}},
         {"goods-in", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
         {"goods-out", {"from", "to", "group", "sort", "layout"}, {Output::Pdf, Output::Csv, Output::Json}},
-        {"reorder", {"sort"}, {Output::Pdf, Output::Json}},
+        {"reorder", {"sort", "rule", "make-orders"}, {Output::Pdf, Output::Json}},
         {"expiry", {"date", "sort"}, {Output::Pdf, Output::Json}},
         {"summary-analysis", {"sort"}, {Output::Pdf, Output::Json}},
         {"item-analysis", {"kind", "product", "sort"}, {Output::Pdf, Output::Json}},
@@ -106,7 +112,7 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
     QStringList positional;
     int outputs = 0;
     const QStringList valueOptions = {"from",  "to",   "product", "group",     "sort", "date",
-                                      "layout", "kind", "party",   "project", "search-by", "text", "format"};
+                                      "layout", "kind", "party",   "project", "search-by", "text", "rule", "format"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (!a.startsWith(QLatin1String("--"))) {
@@ -116,6 +122,9 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
         const QString option = a.mid(2);
         if (option == u"detail") {
             args->detail = true;
+            args->values.insert(option, QString());
+        } else if (option == u"make-orders") {
+            // Makes purchase orders and prints their numbers in place of the report.
             args->values.insert(option, QString());
         } else if (option == u"json") {
             args->output = Output::Json;
@@ -146,7 +155,10 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
             names.append(QLatin1String(k.name));
         return QStringLiteral("unknown report '%1' (one of %2)").arg(args->name, names.join(QStringLiteral(", ")));
     }
-    if (outputs != 1)
+    const bool makesOrders = args->values.contains(QStringLiteral("make-orders"));
+    if (makesOrders && (outputs > 1 || args->output != Output::Json))
+        return QStringLiteral("--make-orders prints the numbers of the orders made as JSON: no --pdf or --csv");
+    if (outputs != 1 && !makesOrders)
         return QStringLiteral("give one of --pdf OUT.pdf, --csv OUT.csv and --json");
     if (!kind->outputs.contains(args->output))
         return QStringLiteral("%1 writes no CSV file").arg(args->name);
@@ -306,22 +318,52 @@ int listing(QSqlDatabase db, const ReportArguments &args)
     return writePdf(ListingReport(*layout + 1, request.mode, result.rows, result.total), args);
 }
 
+// One purchase order per supplier for the products listed, with the suggested quantities: the
+// numbers made as JSON ({"orders": [...]}, empty when nothing is to be ordered).
+int makeOrders(QSqlDatabase db, const QList<QVariantMap> &rows)
+{
+    QList<SuggestedLine> lines;
+    QString error;
+    if (!SuggestPurchaseOrders(db, rows, &lines, &error))
+        return storeFailure(error);
+    const MadeOrders made = MakePurchaseOrders(db, lines, today(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                                               FirstNumberDefault());
+    if (!made.done() && made.status != MadeOrders::Status::Nothing) {
+        if (made.status == MadeOrders::Status::Refused && made.product.isEmpty()) {
+            const WriteFailure failure = DescribeWriteFailure(made.write.error, StockMessages::locked());
+            return fail(failure.thai, failure.reason);
+        }
+        return fail(made.message(), made.gloss());
+    }
+    QJsonObject object{{QStringLiteral("orders"), QJsonArray::fromStringList(made.numbers)}};
+    QTextStream(stdout) << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
 int reorder(QSqlDatabase db, const ReportArguments &args)
 {
     const auto sort = Choice(args, "sort", {"code", "name"});
     if (!sort)
         return badUsage(QStringLiteral("--sort takes code or name"));
+    const auto rule = Choice(args, "rule", {"on-order", "balance"});
+    if (!rule)
+        return badUsage(QStringLiteral("--rule takes on-order or balance"));
+    const bool netted = *rule == 0;
     PostedSumsLookup sums;
+    QHash<QString, double> onOrder;
     ReorderList list;
     QString error;
-    if (!sums.load(db, &error)
-        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error))
+    if (!sums.load(db, &error) || (netted && !OnOrderQuery(db).all(&onOrder, &error))
+        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error,
+                            netted ? &onOrder : nullptr))
         return storeFailure(error);
+    if (args.values.contains(QStringLiteral("make-orders")))
+        return makeOrders(db, list.rows);
     if (args.output == Output::Json)
         return printJson({{QStringLiteral("products"), list.productCount}}, args, list.rows);
     if (list.productCount == 0)
         return noData();
-    return writePdf(ReorderReport(list.rows), args);
+    return writePdf(ReorderReport(list.rows, netted), args);
 }
 
 int expiry(QSqlDatabase db, const ReportArguments &args)

@@ -6,6 +6,7 @@
 #include "db/data_connection.h"
 #include "db/sql_statement.h"
 #include "report/report_output.h"
+#include "stickers/document_stickers.h"
 #include "stickers/sticker_job.h"
 #include "stickers/sticker_sheet.h"
 
@@ -19,6 +20,7 @@ struct StickerArguments
 {
     QString dataFolder;
     QString productCode;
+    QString document; // --document: the goods-in document whose lines give the stickers
     QString outFile;
     StickerSheet sheet = StickerSheet::A4;
     bool checkDigit = false;
@@ -76,6 +78,10 @@ QString Parse(const QStringList &arguments, StickerArguments *args)
                     return QStringLiteral("--skip takes sticker positions 1 to 30, separated by commas");
                 request.printedSlots[k] = false;
             }
+        } else if (a == u"--document") {
+            args->document = value();
+            if (args->document.isEmpty())
+                return QStringLiteral("--document needs a goods-in document number");
         } else if (a == u"--check-digit") {
             args->checkDigit = true;
         } else if (a == u"--lines") {
@@ -88,15 +94,19 @@ QString Parse(const QStringList &arguments, StickerArguments *args)
             positional.append(a);
         }
     }
-    if (positional.size() != 3)
-        return QStringLiteral("DATA_DIR, PRODUCT_CODE and OUT.pdf are needed");
+    const bool fromDocument = !args->document.isEmpty();
+    if (positional.size() != (fromDocument ? 2 : 3))
+        return fromDocument ? QStringLiteral("DATA_DIR and OUT.pdf are needed with --document")
+                            : QStringLiteral("DATA_DIR, PRODUCT_CODE and OUT.pdf are needed");
+    if (fromDocument && args->sheet == StickerSheet::Register)
+        return QStringLiteral("--document prints on the a4, a9 or a10 sheet");
     if (!sheetGiven || (!symbologyGiven && args->sheet != StickerSheet::Register))
         return QStringLiteral("--sheet and --symbology are needed");
     if (args->sheet == StickerSheet::Register && symbologyGiven && request.symbology != Symbology::Ean13)
         return QStringLiteral("the register sheet prints EAN-13 only");
     args->dataFolder = positional.at(0);
-    args->productCode = positional.at(1);
-    args->outFile = positional.at(2);
+    args->productCode = fromDocument ? QString() : positional.at(1);
+    args->outFile = positional.last();
     request.sheet = args->sheet;
     return {};
 }
@@ -122,6 +132,29 @@ bool ReadProductName(const QString &code, QString *name, QString *error)
     return true;
 }
 
+// One sheet after another for the lines of a goods-in document, in one PDF file.
+int DocumentStickers(const StickerArguments &args)
+{
+    QString error;
+    QList<StickerRun> runs;
+    {
+        const std::unique_ptr<Connection> connection = OpenDataConnection(&error);
+        if (!connection || !ReadDocumentStickers(connection->database(), args.document, &runs, &error))
+            return Fail(error, QStringLiteral("the data cannot be read"));
+    }
+    if (runs.isEmpty())
+        return Fail(QStringLiteral("ไม่พบรายการสินค้าของเอกสารรับเข้าเลขที่ %1").arg(args.document),
+                    QStringLiteral("no goods-in document %1 with lines to print").arg(args.document));
+    StickerProblem problem;
+    const std::shared_ptr<ReportDocument> document = LayOutDocumentStickers(args.request, runs, args.checkDigit, &problem);
+    if (!document)
+        return Fail(problem.message, problem.gloss);
+    if (!WriteReportPdf(*document, args.outFile, &error))
+        return Fail(error, QStringLiteral("the PDF file could not be written"));
+    SayWritten(args.outFile, StickerGeometry(args.sheet, args.request.symbology).className);
+    return 0;
+}
+
 } // namespace
 
 int PdfStickersCommand(const QStringList &arguments)
@@ -134,6 +167,8 @@ int PdfStickersCommand(const QStringList &arguments)
     QString error, name;
     if (!UseDataFolder(args.dataFolder, &error))
         return Fail(error, QStringLiteral("no data folder"));
+    if (!args.document.isEmpty())
+        return DocumentStickers(args);
     if (!ReadProductName(args.productCode, &name, &error))
         return Fail(error, QStringLiteral("no such product or the data cannot be read"));
 

@@ -114,12 +114,16 @@ QList<CommandInfo> makeCommands()
 
     commands.append(CommandInfo{
         QStringLiteral("pdf-stickers"),
-        QStringLiteral("DATA_DIR PRODUCT_CODE OUT.pdf --sheet a4|a9|a10|register --symbology ean13|code128 "
-                       "[--check-digit] [--lines] [--names] [--align left|centre|right] [--top MM] [--left MM] "
-                       "[--skip 1,2,...]"),
+        QStringLiteral("DATA_DIR (PRODUCT_CODE | --document NUMBER) OUT.pdf --sheet a4|a9|a10|register --symbology "
+                       "ean13|code128 [--check-digit] [--lines] [--names] [--align left|centre|right] [--top MM] "
+                       "[--left MM] [--skip 1,2,...]"),
         QStringLiteral("write a sheet of barcode stickers of one product as a PDF file"),
         {QStringLiteral("Makes one sticker sheet of the product PRODUCT_CODE through the sticker job and the sheet "
-                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf. ") + kOutputNote},
+                        "layouts of the sticker window, with the same checks, and writes it to OUT.pdf. ") + kOutputNote,
+         QStringLiteral("With --document NUMBER in place of the product code: the stickers of what the goods-in "
+                        "document brought, each line's product as many times as its quantity (rounded up), one "
+                        "product a sheet, one sheet after another in OUT.pdf; --skip marks the positions already "
+                        "used on the first sheet only.")},
         {dataDir(), {QStringLiteral("PRODUCT_CODE"), WordKind::Text, {}}, {QStringLiteral("OUT.pdf"), WordKind::File, {}}},
         {{QStringLiteral("--sheet"), QStringLiteral("SHEET"), WordKind::Choice,
           {QStringLiteral("a4"), QStringLiteral("a9"), QStringLiteral("a10"), QStringLiteral("register")},
@@ -128,6 +132,8 @@ QList<CommandInfo> makeCommands()
          {QStringLiteral("--symbology"), QStringLiteral("SYMBOLOGY"), WordKind::Choice,
           {QStringLiteral("ean13"), QStringLiteral("code128")},
           QStringLiteral("the barcode: ean13 or code128 (needed, except on the register sheet)")},
+         {QStringLiteral("--document"), QStringLiteral("NUMBER"), WordKind::Text, {},
+          QStringLiteral("the stickers of a goods-in document's lines, in place of PRODUCT_CODE")},
          {QStringLiteral("--check-digit"), {}, WordKind::Text, {},
           QStringLiteral("the code has 12 digits; add the EAN-13 check digit")},
          {QStringLiteral("--lines"), {}, WordKind::Text, {}, QStringLiteral("print cutting lines")},
@@ -177,7 +183,12 @@ QList<CommandInfo> makeCommands()
                         "may be left out; first_number is needed only by the first document of its number prefix. "
                         "As in the document window: at least one line; qty a number other than 0 with at most 2 "
                         "decimals, up to 999999999.99 either way (below 0 takes goods back); time h:mm or h:mm:ss "
-                        "(24-hour); texts no wider than their boxes, without control characters.")},
+                        "(24-hour); texts no wider than their boxes, without control characters."),
+         QStringLiteral("A goods-in document may name the purchase order it receives: \"against\": \"TORD5000001\". "
+                        "The order must be open and the supplier's, and every line's product on it; the order's state "
+                        "(received in full or still on order) is saved with the document. A product received beyond "
+                        "what is still on order is saved with a warning on standard error. When another computer "
+                        "received against the order or closed it meanwhile, nothing is saved.")},
         {dataDir()},
         {},
         exits(QStringLiteral("the document is saved; its number is on standard output"),
@@ -249,7 +260,12 @@ QList<CommandInfo> makeCommands()
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv")),
          QStringLiteral("stock-card [--from D] [--to D] [--product CODE] [--detail] (this month by default); "
                         "goods-in, goods-out [--from D] [--to D] [--group GROUP] [--sort date|code|name|group] "
-                        "[--layout 1|2] (today by default); reorder [--sort code|name]; expiry [--date D] "
+                        "[--layout 1|2] (today by default); reorder [--sort code|name] [--rule on-order|balance] (on-order by default: "
+                        "a product is listed when its stock on hand plus what is on order is at or below its reorder "
+                        "point; balance: when its stock on hand alone is below it; --make-orders: in place of the report, "
+                        "one purchase order per supplier last received from, with the quantities that bring each "
+                        "product back to its point, rounded up; their numbers as JSON, nothing made when a product "
+                        "was never received from any supplier); expiry [--date D] "
                         "[--sort name|expiry] (today by default); summary-analysis [--sort name|code]; item-analysis "
                         "[--kind in|out] [--product CODE] [--sort date|number|quantity|name] (all products without "
                         "--product); party-history [--kind in|out] [--party NAME] [--sort date|number|quantity|name] "
@@ -274,6 +290,10 @@ QList<CommandInfo> makeCommands()
           {QStringLiteral("date"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("group"),
            QStringLiteral("expiry"), QStringLiteral("number"), QStringLiteral("quantity")},
           QStringLiteral("the order of the rows, as the report offers it")},
+         {QStringLiteral("--rule"), QStringLiteral("HOW"), WordKind::Choice, {QStringLiteral("on-order"), QStringLiteral("balance")},
+          QStringLiteral("reorder: count what is on order (on-order) or the stock on hand alone (balance)")},
+         {QStringLiteral("--make-orders"), {}, WordKind::Text, {},
+          QStringLiteral("reorder: make the purchase orders of the list and print their numbers")},
          {QStringLiteral("--layout"), QStringLiteral("1|2"), WordKind::Choice, {QStringLiteral("1"), QStringLiteral("2")},
           QStringLiteral("the first or second layout of the goods-in and goods-out listings")},
          {QStringLiteral("--kind"), QStringLiteral("in|out"), WordKind::Choice, {QStringLiteral("in"), QStringLiteral("out")},

@@ -3,6 +3,7 @@
 #include "db/data_connection.h"
 #include "db/schema.h"
 #include "documents/document_numbering.h"
+#include "db/purchase_order_state.h"
 #include "engine/transaction.h"
 #include "registers/register_store.h"
 
@@ -271,10 +272,16 @@ QString StockDocumentStore::head() const
 
 bool StockDocumentStore::documentNumbers(RecordList *rows, QString *error)
 {
-    SqlStatement statement = forwardOnly(database(), {QStringLiteral(" select inv_no from %1 ").arg(m_kind.headerTable),
+    // Purchase orders are listed with their state.
+    const QString state = m_kind.purchaseOrder()
+        ? QStringLiteral(", %1 as po_state ").arg(PurchaseOrderState::captionSql(QStringLiteral("fg_end")))
+        : QString();
+    SqlStatement statement = forwardOnly(database(), {QStringLiteral(" select inv_no %1 from %2 ").arg(state, m_kind.headerTable),
                                                       QStringLiteral(" where substr(inv_no, 1, 5) =:mPrefix "),
                                                       QStringLiteral(" order by inv_no ")});
     statement.bind(QStringLiteral("mPrefix"), head());
+    if (m_kind.purchaseOrder())
+        PurchaseOrderState::BindCaptions(statement);
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
@@ -416,9 +423,31 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         return FailedWrite(error);
     if (m_updateTotals.query().numRowsAffected() != 1)
         return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+    if (m_kind.goodsIn() && !refreshOrderState(number, &error))
+        return FailedWrite(error);
     StockWriteResult done = result(Status::Done);
     done.number = number;
     return done;
+}
+
+bool StockDocumentStore::refreshOrderState(const QString &goodsInNumber, QString *error)
+{
+    // The order the goods-in document was received against is received once no product of it has
+    // more ordered than the goods-in documents against it hold, and open again otherwise (a line
+    // lowered or removed); a closed order stays closed.
+    SqlStatement refresh(
+        database(),
+        {QStringLiteral(" update Tmpord set fg_end = case when %1 then :open else :received end ")
+             .arg(PurchaseOrderState::outstandingSql(QStringLiteral("Tmpord.inv_no"))),
+         QStringLiteral(" where inv_no = (select ret_no from order0 where inv_no =:goods_in) "),
+         QStringLiteral(" and coalesce(fg_end, :none) <> :closed ")});
+    refresh.bind(QStringLiteral("tolerance"), kQuantityTolerance)
+        .bind(QStringLiteral("open"), PurchaseOrderState::open())
+        .bind(QStringLiteral("received"), PurchaseOrderState::received())
+        .bind(QStringLiteral("goods_in"), goodsInNumber)
+        .bind(QStringLiteral("none"), QStringLiteral(""))
+        .bind(QStringLiteral("closed"), PurchaseOrderState::closed());
+    return refresh.exec(error);
 }
 
 StockWriteResult StockDocumentStore::numberAndInsert(QVariantMap header, const QString &firstNumber)

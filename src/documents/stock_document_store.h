@@ -104,6 +104,7 @@ public:
     QString head() const;
 
     // Reading. An empty map means no such row.
+    // The numbers of the head (INV_NO); purchase orders with their state caption too (PO_STATE).
     bool documentNumbers(RecordList *rows, QString *error);
     bool readHeader(const QString &number, QVariantMap *header, QString *error);
     // The lines of a document in the order of entry, with the columns the lines grid shows and
@@ -161,8 +162,10 @@ private:
     // Whether the stock check of a line reads a balance (a new goods-in line of a positive
     // quantity, and any purchase order line, cannot leave one below 0).
     bool checkReadsBalance(const LineEntry &line) const;
-    // Recomputes the header's totals from its lines; false with Missing when it is gone.
+    // Recomputes the header's totals from its lines; false with Missing when it is gone. A goods-in
+    // document's purchase order (RET_NO) gets its state from the lines as they are now.
     StockWriteResult writeTotals(const QString &number);
+    bool refreshOrderState(const QString &goodsInNumber, QString *error);
     bool readRow(const QStringList &lines, const QString &table, const QVariantMap &values, QVariantMap *row,
                  QString *error);
     bool readList(const QStringList &lines, RecordList *rows, QString *error);

@@ -138,10 +138,41 @@ void Tstock::FormActivate()
 
     m_states.setHeld(false);
     setHeaderMode(QStringLiteral("normal"));
+    // Purchase orders are listed with their state.
+    m_documentList->setColumnHidden(1, !m_kind->purchaseOrder());
     if (!loadDocumentList(&error))
         Dialogs().error(this, error);
     moveTo(m_numbers.size() - 1);
     m_number->setFocus();
+    emit kindChosen();
+}
+
+QAction *Tstock::addToolAction(const QString &objectName, const QString &caption)
+{
+    return m_toolBar->addButton(objectName, caption, m_quit);
+}
+
+QString Tstock::partyCode() const
+{
+    return m_party.value(QStringLiteral("CUST_NO")).toString();
+}
+
+QVariantMap Tstock::employee() const
+{
+    const int index = m_employee->currentIndex();
+    if (index < 0 || index >= m_employees.size())
+        return {};
+    return {{QStringLiteral("SALE_NO"), m_employees.text(index, QStringLiteral("sale_no"))},
+            {QStringLiteral("SALE_NAME"), m_employees.text(index, QStringLiteral("sale_name"))}};
+}
+
+void Tstock::showNumber(const QString &number)
+{
+    QString error;
+    if (!loadDocumentList(&error))
+        Dialogs().error(this, error);
+    const int row = m_numbers.findEqual(QStringLiteral("inv_no"), number);
+    moveTo(row >= 0 ? row : m_numbers.size() - 1);
 }
 
 bool Tstock::loadDocumentList(QString *error)

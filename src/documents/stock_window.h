@@ -50,6 +50,20 @@ public:
     // Where printing goes (tests give their own printer and PDF file name).
     void setPrintOutput(const PreviewOutput &output) { m_printOutput = output; }
 
+    // For the parts of one document kind that add their own buttons (kindChosen): a button of
+    // the tool bar before "เลิก", the store, the party chosen (its CUST_NO, empty when none) and
+    // the employee chosen (SALE_NO and SALE_NAME, empty when none).
+    QAction *addToolAction(const QString &objectName, const QString &caption);
+    StockDocumentStore *store() const { return m_store.get(); }
+    QString partyCode() const;
+    QVariantMap employee() const;
+    // Lists the documents again and shows the one numbered number.
+    void showNumber(const QString &number);
+
+signals:
+    // The window knows its document kind and store (the first activation).
+    void kindChosen();
+
 public slots:
     void FormActivate();
     void AddClick();

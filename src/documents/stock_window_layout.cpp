@@ -330,7 +330,8 @@ QWidget *Tstock::buildDocumentListPage()
 {
     auto *page = named(new QWidget(this), "DocumentListPage");
     auto *layout = new QVBoxLayout(page);
-    m_documentListModel = new RecordListModel({QStringLiteral("inv_no")}, {QStringLiteral("เลขใบสำคัญ")}, this);
+    m_documentListModel = new RecordListModel({QStringLiteral("inv_no"), QStringLiteral("po_state")},
+                                              {QStringLiteral("เลขใบสำคัญ"), QStringLiteral("สถานะ")}, this);
     m_documentList = readOnlyGrid(page, "DocumentList", m_documentListModel);
     m_documentList->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto *back = named(new QPushButton(QStringLiteral("กลับรายการหลัก"), page), "DocumentListBack");

@@ -17,11 +17,14 @@ struct ProductListColumns
     QString thirdColumn;
     Align thirdAlign;
     bool headingRules;
+    // The reorder list netting what is on order prints it (ON_ORDER) before the stock on hand;
+    // the name column gives it its room.
+    bool onOrder = false;
 };
 
 Report ProductListReport(const ProductListColumns &c, const QList<QVariantMap> &rows)
 {
-    const struct
+    struct Cell
     {
         const char *tag;
         QString column;
@@ -29,17 +32,23 @@ Report ProductListReport(const ProductListColumns &c, const QList<QVariantMap> &
         double width;
         Align align;
         FontRequest font;
-    } cells[] = {
+    };
+    QList<Cell> cells = {
         {"pro_no", QStringLiteral("PRO_NO"), 0, 40, Align::Left, Cordia(14)},
         {"pro_name", QStringLiteral("PRO_NAME"), 42, 90, Align::Left, Eucrosia(14)},
         {"third", c.thirdColumn, 134, 30, c.thirdAlign, Cordia(14)},
         {"on_hand", QStringLiteral("ON_HAND"), 166, kWidth - 166, Align::Right, Cordia(14)},
     };
+    if (c.onOrder) {
+        cells[1].width = 60;
+        cells[2].left = 104;
+        cells.insert(3, {"on_order", QStringLiteral("ON_ORDER"), 136, 28, Align::Right, Cordia(14)});
+    }
     Report report;
     report.title = c.title;
     report.page = LetterPortrait(kMargin);
     QList<Element> headings, details;
-    for (int i = 0; i < int(std::size(cells)); ++i) {
+    for (int i = 0; i < int(cells.size()); ++i) {
         const auto &cell = cells[i];
         const QString tag = QLatin1String(cell.tag);
         headings.append(Label(QStringLiteral("heading_") + tag, c.headings.at(i), {cell.left, 11, cell.width},
@@ -59,12 +68,14 @@ Report ProductListReport(const ProductListColumns &c, const QList<QVariantMap> &
 
 } // namespace
 
-Report ReorderReport(const QList<QVariantMap> &rows)
+Report ReorderReport(const QList<QVariantMap> &rows, bool onOrder)
 {
-    return ProductListReport({QStringLiteral("รายงานสินค้าถึงจุดต้องนำเข้า"), Eucrosia(18, "B"),
-                              {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("จำนวนต่ำสุด"),
-                               QStringLiteral("จำนวนที่มี")},
-                              Eucrosia(14, "B"), QStringLiteral("PRO_RORDER"), Align::Right, true},
+    QStringList headings = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("จำนวนต่ำสุด"),
+                            QStringLiteral("จำนวนที่มี")};
+    if (onOrder)
+        headings.insert(3, QStringLiteral("ค้างรับ"));
+    return ProductListReport({QStringLiteral("รายงานสินค้าถึงจุดต้องนำเข้า"), Eucrosia(18, "B"), headings, Eucrosia(14, "B"),
+                              QStringLiteral("PRO_RORDER"), Align::Right, true, onOrder},
                              rows);
 }
 

@@ -7,7 +7,8 @@
 
 // The reorder list "รายงานสินค้าถึงจุดต้องนำเข้า": code, name, reorder point and stock on hand
 // of each row (ReadReorderList's), numbers in their shortest decimal form.
-Report ReorderReport(const QList<QVariantMap> &rows);
+// onOrder: the rows carry ON_ORDER (what is on order), printed before the stock on hand.
+Report ReorderReport(const QList<QVariantMap> &rows, bool onOrder = false);
 
 // The expiry list "รายงานทะเบียนสินค้าสิ้นอายุ": code, name, expiry date and stock on hand.
 Report ExpiryReport(const QList<QVariantMap> &rows);

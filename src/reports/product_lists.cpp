@@ -47,7 +47,7 @@ PostedSums PostedSumsLookup::find(const QString &code) const
 }
 
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
-                     QString *error)
+                     QString *error, const QHash<QString, double> *onOrder)
 {
     *list = ReorderList();
     SqlStatement products(db, {QStringLiteral(" select pro_no, pro_name, pro_rorder, pro_total from Product "),
@@ -62,7 +62,18 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
         const PostedSums posted = sums.find(query.value(0).toString());
         const double onHand = query.value(3).toDouble() + posted.in - posted.out;
         const double reorderPoint = query.value(2).toDouble(); // an empty point reads as 0
-        if (onHand < reorderPoint) {
+        if (onOrder) {
+            const double ordered = onOrder->value(query.value(0).toString());
+            const double available = onHand + ordered;
+            if (reorderPoint > 0 ? available <= reorderPoint : available < 0) {
+                list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
+                                   {QStringLiteral("PRO_NAME"), query.value(1)},
+                                   {QStringLiteral("PRO_RORDER"), reorderPoint},
+                                   {QStringLiteral("PRO_TOTAL"), query.value(3)},
+                                   {QStringLiteral("ON_ORDER"), ordered},
+                                   {QStringLiteral("ON_HAND"), onHand}});
+            }
+        } else if (onHand < reorderPoint) {
             list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
                                {QStringLiteral("PRO_NAME"), query.value(1)},
                                {QStringLiteral("PRO_RORDER"), reorderPoint},

@@ -37,8 +37,12 @@ struct ReorderList
     QList<QVariantMap> rows;
 };
 
+// With onOrder (OnOrderQuery's figures), what is on order counts: a product is listed when its
+// stock on hand plus what is on order is at or below its reorder point (a product without a
+// reorder point only when that is below 0), and each row carries ON_ORDER. Without it, the stock
+// on hand alone: listed when below the point.
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
-                     QString *error);
+                     QString *error, const QHash<QString, double> *onOrder = nullptr);
 
 // The products whose expiry key (yyyymmdd of EXPIRE) is not after that of dateText: an empty
 // EXPIRE forms the empty key and is listed at any date, a null one never. Columns: PRO_NO,

@@ -1,5 +1,6 @@
 #include "reports/reorder_window.h"
 
+#include "db/on_order.h"
 #include "reports/product_list_layouts.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@ TPoint::TPoint(QWidget *parent) : ReportWindow(QStringLiteral("TPoint"), caption
     addStretch(0);
     m_sort = addChoice(1, QStringLiteral("  จัดเรียงลำดับโดย  "),
                        {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า")}, 0);
+    m_rule = addChoice(1, QStringLiteral("  นับยอด  "), {QStringLiteral("คงเหลือ + ค้างรับ"), QStringLiteral("คงเหลือ")}, 0);
     hideList();
     // The window is no wider than its bar would make it: wide enough for its caption.
     setMinimumWidth(captionWidth());
@@ -24,9 +26,15 @@ TPoint::TPoint(QWidget *parent) : ReportWindow(QStringLiteral("TPoint"), caption
 void TPoint::ReportClick()
 {
     const ReorderSort sort = m_sort->checkedId() == 1 ? ReorderSort::Name : ReorderSort::Code;
-    if (!runQuery([&](QSqlDatabase db, QString *error) { return ReadReorderList(db, m_sums, sort, &m_list, error); }))
+    const bool netted = m_rule->checkedId() == 0;
+    // What is on order is read at each report: orders are made and received while the window is open.
+    QHash<QString, double> onOrder;
+    if (!runQuery([&](QSqlDatabase db, QString *error) {
+            return (!netted || OnOrderQuery(db).all(&onOrder, error))
+                && ReadReorderList(db, m_sums, sort, &m_list, error, netted ? &onOrder : nullptr);
+        }))
         return;
     // The register is checked, not the filtered list: no product below its point gives headings only.
     if (hasReportRows(m_list.productCount))
-        previewReport(ReorderReport(m_list.rows));
+        previewReport(ReorderReport(m_list.rows, netted));
 }

@@ -1,5 +1,6 @@
 #include "reports_fixture.h"
 
+#include "db/on_order.h"
 #include "report/report_layout.h"
 #include "report/report_preview.h"
 #include "reports/expiry_window.h"
@@ -99,6 +100,76 @@ TEST_F(ReorderTest, ListsWhatIsBelowItsPointWithTheStockOnHand)
     EXPECT_EQ(JsonColumn(json, QStringLiteral("pro_no")), QVariantList({"B-4"}));
     EXPECT_EQ(JsonColumn(json, QStringLiteral("on_hand")), QVariantList({3.0}));
     EXPECT_EQ(JsonColumn(json, QStringLiteral("pro_rorder")), QVariantList({4.0}));
+}
+
+// What is on order counts by default (at or below the point), the stock on hand alone (below the
+// point) on request; each product is a case.
+TEST_F(ProductListsTest, ReorderNetsWhatIsOnOrder)
+{
+    const struct
+    {
+        const char *code;
+        double opening;
+        double point;
+        double ordered;  // on an open purchase order
+        double received; // of it, against that order
+        double onOrder;
+        bool netted;  // listed counting what is on order
+        bool balance; // listed on the stock on hand alone
+    } cases[] = {
+        {"AT-POINT", 5, 5, 0, 0, 0, true, false},
+        {"ORDERED", 2, 5, 4, 0, 4, false, true},
+        {"PART-IN", 2, 5, 4, 3, 1, false, false},
+        {"SHORT", 1, 5, 2, 0, 2, true, true},
+        {"NO-POINT", 0, 0, 0, 0, 0, false, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        addProduct(Product(c.code, c.opening, c.point));
+        ++n;
+        if (c.ordered > 0) {
+            const QString order = QStringLiteral("TORD5%1").arg(n, 6, 10, QLatin1Char('0'));
+            addDocument(order, QStringLiteral("01/02/2551"), {Line(c.code, c.ordered, 6)});
+            if (c.received > 0)
+                addDocument(QStringLiteral("RECV3%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("02/02/2551"),
+                            {Line(c.code, c.received, 2)}, {{QStringLiteral("RET_NO"), order}});
+        }
+    }
+    // A closed order is not on order.
+    addDocument(QStringLiteral("TORD5000099"), QStringLiteral("01/02/2551"), {Line("SHORT", 50, 6)},
+                {{QStringLiteral("FG_END"), QStringLiteral("2")}});
+
+    PostedSumsLookup sums;
+    QHash<QString, double> onOrder;
+    QString error;
+    ASSERT_TRUE(sums.load(db(), &error)) << error.toStdString();
+    ASSERT_TRUE(OnOrderQuery(db()).all(&onOrder, &error)) << error.toStdString();
+    ReorderList netted, balance;
+    ASSERT_TRUE(ReadReorderList(db(), sums, ReorderSort::Code, &netted, &error, &onOrder)) << error.toStdString();
+    ASSERT_TRUE(ReadReorderList(db(), sums, ReorderSort::Code, &balance, &error)) << error.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_DOUBLE_EQ(onOrder.value(QString::fromLatin1(c.code)), c.onOrder);
+        EXPECT_EQ(Codes(netted.rows).contains(QString::fromLatin1(c.code)), c.netted);
+        EXPECT_EQ(Codes(balance.rows).contains(QString::fromLatin1(c.code)), c.balance);
+    }
+    const QList<QVariantMap> &rows = netted.rows;
+    const auto shortRow = std::find_if(rows.cbegin(), rows.cend(), [](const QVariantMap &row) {
+        return row.value(QStringLiteral("PRO_NO")) == QStringLiteral("SHORT");
+    });
+    ASSERT_NE(shortRow, rows.cend());
+    EXPECT_EQ(shortRow->value(QStringLiteral("ON_ORDER")).toDouble(), 2);
+    EXPECT_EQ(shortRow->value(QStringLiteral("ON_HAND")).toDouble(), 1);
+
+    // Both figures printed, and the same lists from the command.
+    const ReportDocument page = LayoutReport(ReorderReport(netted.rows, true));
+    EXPECT_EQ(TextsOf(page, QStringLiteral("heading_on_order")), QStringList({"ค้างรับ"}));
+    EXPECT_EQ(TextsOf(page, QStringLiteral("on_order")), QStringList({"0", "2"}));
+    EXPECT_EQ(JsonColumn(ReportJson(QStringLiteral("reorder"), folder.folder(), {}), QStringLiteral("pro_no")),
+              QVariantList({"AT-POINT", "SHORT"}));
+    EXPECT_EQ(JsonColumn(ReportJson(QStringLiteral("reorder"), folder.folder(), {QStringLiteral("--rule"), QStringLiteral("balance")}),
+                         QStringLiteral("pro_no")),
+              QVariantList({"ORDERED", "SHORT"}));
 }
 
 TEST_F(ReorderTest, WindowPrintsTheListOrSaysTheRegisterIsEmpty)
