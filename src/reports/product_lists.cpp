@@ -76,12 +76,12 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
 bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
                     QString *error)
 {
-    // The sums of each listed product come from the covering index of its lines.
+    // The sums of each listed product are its maintained totals, one row read.
     SqlStatement expired(
         db, {QStringLiteral(" select pro_no, Pro_Name, Expire, Pro_Total, Last_Buy, Last_Sale, "),
              QStringLiteral(" %1 as Exp_Date, ").arg(kExpiryKey),
-             QStringLiteral(" (select sum(Pro_Qty) from Order1 where Order1.pro_No = Product.pro_No and stk_post = 2.00) as s_in, "),
-             QStringLiteral(" (select sum(Pro_Qty) from invoice1 where invoice1.pro_No = Product.pro_No and stk_post = 1.00) as s_out "),
+             QStringLiteral(" (select qty_in from stktotal where stktotal.pro_no = Product.pro_No) as s_in, "),
+             QStringLiteral(" (select qty_out from stktotal where stktotal.pro_no = Product.pro_No) as s_out "),
              QStringLiteral(" from Product where %1 <=:mDate ").arg(kExpiryKey),
              sort == ExpirySort::Name ? QStringLiteral(" order by Pro_Name, pro_no ")
                                       : QStringLiteral(" order by Exp_Date DESC, pro_no ")});
