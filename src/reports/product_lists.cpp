@@ -28,13 +28,7 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
         return false;
     m_exact = *sums;
     m_folded.clear();
-    QStringList codes = m_exact.keys();
-    std::sort(codes.begin(), codes.end());
-    for (const QString &code : std::as_const(codes)) {
-        const QString folded = code.toUpper();
-        if (!m_folded.contains(folded))
-            m_folded.insert(folded, m_exact.value(code));
-    }
+    m_foldedMade = false;
     return true;
 }
 
@@ -43,6 +37,16 @@ PostedSums PostedSumsLookup::find(const QString &code) const
     const auto exact = m_exact.constFind(code);
     if (exact != m_exact.constEnd())
         return *exact;
+    if (!m_foldedMade) {
+        QStringList codes = m_exact.keys();
+        std::sort(codes.begin(), codes.end());
+        for (const QString &known : std::as_const(codes)) {
+            const QString folded = known.toUpper();
+            if (!m_folded.contains(folded))
+                m_folded.insert(folded, m_exact.value(known));
+        }
+        m_foldedMade = true;
+    }
     return m_folded.value(code.toUpper());
 }
 
