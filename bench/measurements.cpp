@@ -6,6 +6,7 @@
 #include "bare_query.h"
 #include "bench_table.h"
 #include "count_measurements.h"
+#include "import_measurements.h"
 #include "report_measurements.h"
 #include "window_timing.h"
 
@@ -296,6 +297,9 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
         return false;
     if (!MeasureStockCount(*connection, repeat, &rows, error))
+        return false;
+
+    if (!MeasureImports(folder, *connection, repeat, &rows, error))
         return false;
 
     {

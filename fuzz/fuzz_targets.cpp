@@ -10,6 +10,7 @@
 #include "db/data_folder.h"
 #include "db/sql_statement.h"
 #include "documents/document_entry_rules.h"
+#include "spreadsheet/sheet_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,27 @@ std::pair<QString, QString> TwoTexts(const QByteArray &input)
     if (cut < 0)
         return {Text(input), QString()};
     return {Text(input.left(cut)), Text(input.mid(cut + 1))};
+}
+
+// A spreadsheet file of any bytes read row by row, as the import reads it: rows or a failure,
+// never a crash or a hang.
+FuzzOutcome SheetFile(const QString &workFolder, const QByteArray &input)
+{
+    const QString path = QDir(workFolder).filePath(QStringLiteral("fuzz-sheet"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
+        return FuzzOutcome::NotCounted;
+    file.close();
+    for (const TextEncoding encoding : {TextEncoding::Detect, TextEncoding::Windows874}) {
+        SheetReader reader;
+        SheetFailure failure;
+        if (!reader.open(path, encoding, {}, &failure))
+            continue;
+        SheetRow row;
+        while (reader.next(&row, &failure)) {
+        }
+    }
+    return FuzzOutcome::NotCounted;
 }
 
 FuzzOutcome Dates(const QByteArray &input)
@@ -440,6 +462,11 @@ QByteArray ReshapeStickerWords(const QByteArray &seed, QRandomGenerator &random)
 QList<FuzzTarget> FuzzTargets(const QString &workFolder)
 {
     return {
+        {QStringLiteral("spreadsheet-file"),
+         {"\xEF\xBB\xBF\xE0\xB8\xA3\xE0\xB8\xAB\xE0\xB8\xB1\xE0\xB8\xAA;name\r\nA1;\"x \"\"y\"\"\r\nz\"\r\n",
+          "code\tqty\nP1\t10\n\"P2\t5\n", "\xC3\xD0\xCB\xD1\xCA,\xAA\xD7\xE8\xCD\r\nA,B\r\n",
+          QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10)},
+         [workFolder](const QByteArray &input) { return SheetFile(workFolder, input); }, {}},
         {QStringLiteral("dates"),
          {"15/11/2569", "29/02/2567", "  /  /    ", "31/12/9999", "01/01/0544", "1/1/2569", "๑๕/๑๑/๒๕๖๙"},
          Dates, {}},

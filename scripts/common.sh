@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-l10n-tools qt6-tools-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libcups2-dev
   libzint-dev fonts-thai-tlwg
-  libxlsxwriter-dev libzip-dev
+  libxlsxwriter-dev libzip-dev libuchardet-dev
   libgtest-dev googletest
   libsqlite3-dev libpq-dev
   poppler-utils mupdf-tools zbar-tools xvfb xauth

@@ -29,6 +29,9 @@ constexpr RightsRow kRights[] = {
     {"mmstockcount",   {off, on, on, on, on,  on}},
     {"mmdatabase",     {off, on, off, off, off, off}},
     {"mmdatatools",    {off, on, on, on, on,  on}},
+    // Importing writes thousands of records or an opening stock document at once: the
+    // administrator's work, like choosing the database.
+    {"mmimport",       {off, on, off, off, off, off}},
     {"mmref",          {off, on, on, on, off, off}},
     {"mmreport",       {off, on, on, off, off, off}},
     {"mmscotkcard",    {off, on, on, on, on,  off}},

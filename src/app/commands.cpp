@@ -8,6 +8,7 @@
 #include "app/report_command.h"
 #include "app/data_commands.h"
 #include "app/reset_password_command.h"
+#include "app/spreadsheet_commands.h"
 #include "app/sticker_command.h"
 #include "app/window_placement.h"
 
@@ -256,6 +257,10 @@ int RunCommand(const QStringList &arguments)
         return PostDocumentCommand(rest);
     if (command == u"report")
         return ReportCommand(rest);
+    if (command == u"import")
+        return ImportCommand(rest);
+    if (command == u"export")
+        return ExportCommand(rest);
     if (command == u"count")
         return CountCommand(rest);
     if (command == u"backup")

@@ -92,12 +92,14 @@ int failWrite(const QString &error, const QString &english)
 QJsonObject jsonOf(const CountInfo &count)
 {
     return {{QStringLiteral("name"), count.name},
-            {QStringLiteral("state"), count.open() ? QStringLiteral("open") : QStringLiteral("posted")},
+            {QStringLiteral("state"), count.open() ? QStringLiteral("open")
+                                      : count.cancelled() ? QStringLiteral("cancelled") : QStringLiteral("posted")},
             {QStringLiteral("scope"), count.scope},
             {QStringLiteral("note"), count.note},
             {QStringLiteral("products"), count.products},
             {QStringLiteral("started"), count.startDate + u' ' + count.startTime},
             {QStringLiteral("started_by"), count.startUser},
+            // When and by whom it was posted, or cancelled (its state says which).
             {QStringLiteral("posted"), count.open() ? QString() : count.postDate + u' ' + count.postTime},
             {QStringLiteral("posted_by"), count.postUser},
             {QStringLiteral("goods_in"), count.inNumber},
@@ -184,6 +186,7 @@ QString refuseOptions(const QString &action, const CountArguments &args)
         {QStringLiteral("import"), {}},
         {QStringLiteral("differences"), {"--uncounted", "--json", "--csv", "--pdf", "--xlsx"}},
         {QStringLiteral("post"), {"--uncounted"}},
+        {QStringLiteral("cancel"), {}},
         {QStringLiteral("list"), {}},
     };
     for (const QString &option : args.given) {
@@ -209,7 +212,7 @@ int CountCommand(const QStringList &arguments)
     const QHash<QString, std::pair<int, int>> counts = {
         {QStringLiteral("start"), {1, 1}}, {QStringLiteral("sheet"), {2, 2}},       {QStringLiteral("add"), {2, 3}},
         {QStringLiteral("import"), {2, 2}}, {QStringLiteral("differences"), {1, 1}}, {QStringLiteral("post"), {1, 1}},
-        {QStringLiteral("list"), {0, 0}}};
+        {QStringLiteral("cancel"), {1, 1}}, {QStringLiteral("list"), {0, 0}}};
     if (!counts.contains(action))
         return usage(QStringLiteral("unknown action '%1'").arg(action));
     if (rest.size() < counts.value(action).first || rest.size() > counts.value(action).second)
@@ -264,6 +267,12 @@ int CountCommand(const QStringList &arguments)
             if (!number.isEmpty())
                 out << number << Qt::endl;
         }
+        return 0;
+    }
+    if (action == u"cancel") {
+        if (!store.cancel(name, who, &problem))
+            return fail(problem);
+        out << "Cancelled " << name << Qt::endl;
         return 0;
     }
     CountInfo count;

@@ -2,6 +2,7 @@
 
 #include "access/passwd_full.h"
 #include "admin/data_tools.h"
+#include "spreadsheet/import_window.h"
 #include "admin/ref_database.h"
 #include "app/about_window.h"
 #include "app/app_path.h"
@@ -70,6 +71,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
     registerReportWindows();
     setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });
     setHandler(QStringLiteral("mmdatatools"), [this] { showCentred(new Tdata_tools(m_workingFolder)); });
+    setHandler(QStringLiteral("mmimport"), [this] { showCentred(new Timport_data); });
     SetRegisterStickerSheetOpener(OpenRegisterStickerSheet);
     SetWindowHost(this);
     SetMainMenu(this);
@@ -160,6 +162,7 @@ void TMAIN::buildMenu()
     back->addSeparator();
     addItem(back, QStringLiteral("mmdatabase"), QStringLiteral("เลือกฐานข้อมูล"));
     addItem(back, QStringLiteral("mmdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล"));
+    addItem(back, QStringLiteral("mmimport"), QStringLiteral("นำเข้าข้อมูล"));
 
     QMenu *ref = addSubmenu(QStringLiteral("mmref"), QStringLiteral("ข้อมูลอ้างอิง"));
     addItem(ref, QStringLiteral("N27"), QStringLiteral("ทะเบียนผู้จำหน่าย"));
@@ -309,7 +312,7 @@ void TMAIN::setLoggedOutState()
                                 QStringLiteral("mmback"), QStringLiteral("mmdatatools"), QStringLiteral("mmabout")})
         setItemAllowed(name, true);
     for (const QString &name : {QStringLiteral("mminstock"), QStringLiteral("mmoutstock"), QStringLiteral("mmorder"),
-                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
+                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmimport"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
                                 QStringLiteral("mmtools")})
         setItemAllowed(name, false);
 }

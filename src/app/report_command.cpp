@@ -1,5 +1,8 @@
 #include "app/report_command.h"
 
+#include "spreadsheet/report_workbooks.h"
+#include "spreadsheet/xlsx_writer.h"
+
 #include "app/command_output.h"
 
 #include "app/app_path.h"
@@ -52,6 +55,7 @@ struct ReportArguments
     bool detail = false;
     Output output = Output::Json;
     QString outFile;
+    bool xlsx = false; // --format xlsx: the export as a workbook instead of CSV
 
     QString value(const char *option, const QString &fallback = {}) const
     {
@@ -102,7 +106,7 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
     QStringList positional;
     int outputs = 0;
     const QStringList valueOptions = {"from",  "to",   "product", "group",     "sort", "date",
-                                      "layout", "kind", "party",   "project", "search-by", "text"};
+                                      "layout", "kind", "party",   "project", "search-by", "text", "format"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (!a.startsWith(QLatin1String("--"))) {
@@ -146,6 +150,14 @@ QString Parse(const QStringList &arguments, ReportArguments *args)
         return QStringLiteral("give one of --pdf OUT.pdf, --csv OUT.csv and --json");
     if (!kind->outputs.contains(args->output))
         return QStringLiteral("%1 writes no CSV file").arg(args->name);
+    if (args->values.contains(QStringLiteral("format"))) {
+        const QString format = args->values.take(QStringLiteral("format"));
+        if (format != u"csv" && format != u"xlsx")
+            return QStringLiteral("--format takes csv or xlsx");
+        if (args->output != Output::Csv)
+            return QStringLiteral("--format goes with --csv OUT");
+        args->xlsx = format == u"xlsx";
+    }
     for (auto it = args->values.cbegin(); it != args->values.cend(); ++it) {
         if (!kind->options.contains(it.key()))
             return QStringLiteral("--%1 is not an option of %2").arg(it.key(), args->name);
@@ -200,7 +212,8 @@ int writePdf(const Report &report, const ReportArguments &args)
 int writtenCsv(bool written, const ReportArguments &args, const QString &warning, const QString &error)
 {
     if (!written)
-        return fail(error, QStringLiteral("the CSV file could not be written"));
+        return fail(error, args.xlsx ? QStringLiteral("the XLSX file could not be written")
+                                     : QStringLiteral("the CSV file could not be written"));
     if (!warning.isEmpty())
         WarnCommand("report", warning);
     SayWritten(args.outFile);
@@ -281,6 +294,8 @@ int listing(QSqlDatabase db, const ReportArguments &args)
     case Output::Csv:
         if (result.rows.isEmpty())
             return noData();
+        if (args.xlsx)
+            return writtenCsv(WriteListingXlsx(args.outFile, DataExportOptions(), request.mode, result.rows, &error), args, {}, error);
         return writtenCsv(WriteListingCsv({args.outFile, OutputName::Given}, request.mode, result.rows, &warning, &error),
                           args, warning, error);
     case Output::Pdf:
@@ -424,6 +439,8 @@ int productList(QSqlDatabase db, const ReportArguments &args)
     case Output::Csv:
         if (rows.isEmpty())
             return noData();
+        if (args.xlsx)
+            return writtenCsv(WriteProductXlsx(args.outFile, DataExportOptions(), rows, &error), args, {}, error);
         return writtenCsv(WriteProductCsv({args.outFile, OutputName::Given}, rows, &warning, &error), args, warning, error);
     case Output::Pdf:
         break;

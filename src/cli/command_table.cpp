@@ -211,12 +211,14 @@ QList<CommandInfo> makeCommands()
                         "shortages as one goods-out document and marks the count posted, in one transaction; prints "
                         "the documents' numbers. A count is posted once; a shortage that would take a product below "
                         "0 refuses the post and names the products."),
+         QStringLiteral("cancel NAME: gives up an open count; it is kept with its entries, makes no documents and no "
+                        "longer holds its products against other counts."),
          QStringLiteral("list: every count as JSON, the newest first."),
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf, OUT.csv or OUT.xlsx"))},
         {dataDir(),
          {QStringLiteral("ACTION"), WordKind::Choice,
           {QStringLiteral("start"), QStringLiteral("sheet"), QStringLiteral("add"), QStringLiteral("import"),
-           QStringLiteral("differences"), QStringLiteral("post"), QStringLiteral("list")}},
+           QStringLiteral("differences"), QStringLiteral("post"), QStringLiteral("cancel"), QStringLiteral("list")}},
          {QStringLiteral("NAME"), WordKind::Text, {}}},
         {{QStringLiteral("--group"), QStringLiteral("GROUP"), WordKind::Text, {}, QStringLiteral("start: count this group (may be given more than once)")},
          {QStringLiteral("--from-code"), QStringLiteral("CODE"), WordKind::Text, {}, QStringLiteral("start: the first product code of the scope")},
@@ -242,7 +244,7 @@ QList<CommandInfo> makeCommands()
         QStringLiteral("make a report as its window makes it"),
         {QStringLiteral("Computes a report through the data classes of its window and writes the page the window "
                         "previews (--pdf), the window's CSV export (--csv: goods-in, goods-out and product-list "
-                        "only), or the rows with the figures the window shows as JSON on standard output (--json). "
+                        "only; with --format xlsx the same columns as an XLSX workbook), or the rows with the figures the window shows as JSON on standard output (--json). "
                         "NAME and the options each report takes:"),
          QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.pdf or OUT.csv")),
          QStringLiteral("stock-card [--from D] [--to D] [--product CODE] [--detail] (this month by default); "
@@ -259,6 +261,8 @@ QList<CommandInfo> makeCommands()
         {{QStringLiteral("--pdf"), QStringLiteral("OUT.pdf"), WordKind::File, {}, QStringLiteral("write the report as a PDF file")},
          {QStringLiteral("--csv"), QStringLiteral("OUT.csv"), WordKind::File, {},
           QStringLiteral("write the window's export (Windows-874, CR LF)")},
+         {QStringLiteral("--format"), QStringLiteral("csv|xlsx"), WordKind::Choice, {QStringLiteral("csv"), QStringLiteral("xlsx")},
+          QStringLiteral("with --csv: xlsx writes the export as an XLSX workbook (numbers and dates as such cells)")},
          {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("print the rows as JSON on standard output")},
          {QStringLiteral("--from"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the first day of the period")},
          {QStringLiteral("--to"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the last day of the period")},
@@ -287,6 +291,69 @@ QList<CommandInfo> makeCommands()
               QStringLiteral("failed, or nothing to report: one line on standard error")),
         false,
         true,
+    });
+
+    commands.append(CommandInfo{
+        QStringLiteral("import"),
+        QStringLiteral("DATA_DIR KIND FILE [--sheet NAME] [--update] [--check-only] [--date D] [--encoding ENC] [--json]"),
+        QStringLiteral("import a register or the opening stock from a CSV or XLSX file"),
+        {QStringLiteral("Reads FILE (CSV or tab-separated text in UTF-8, with or without a byte order mark, or "
+                        "Windows-874, the separator found from its first line; or an XLSX workbook, its first sheet "
+                        "or --sheet NAME), matches its columns by their headers (the headers of the program's own "
+                        "export, the column names and common Thai and English headers), checks every row as the "
+                        "register window would, and writes every row in one transaction. KIND is products, "
+                        "suppliers, requisitioners, employees, projects or opening-stock."),
+         QStringLiteral("A code longer than its field, a number, date or yes/no that does not read, a code given twice "
+                        "in the file (both rows named) and a code already in the register (unless --update) are "
+                        "refused; a file with a refused row writes nothing. The summary (rows read, new, updated, "
+                        "unchanged, refused, and each refusal with its row, column and reason) goes to standard "
+                        "output, as JSON with --json."),
+         QStringLiteral("opening-stock reads a product code, a quantity and optionally a unit cost per row and writes "
+                        "them as one goods-in document numbered like any other, dated --date (today by default), "
+                        "with a remark that it is the opening balance; the balances, the stock card and the reports show it as a receipt."),
+         QStringLiteral("D is a date dd/mm/yyyy in the Buddhist era.")},
+        {dataDir(),
+         {QStringLiteral("KIND"), WordKind::Choice,
+          {QStringLiteral("products"), QStringLiteral("suppliers"), QStringLiteral("requisitioners"),
+           QStringLiteral("employees"), QStringLiteral("projects"), QStringLiteral("opening-stock")}},
+         {QStringLiteral("FILE"), WordKind::File, {}}},
+        {{QStringLiteral("--sheet"), QStringLiteral("NAME"), WordKind::Text, {},
+          QStringLiteral("the sheet of an XLSX workbook to read (the first by default)")},
+         {QStringLiteral("--update"), {}, WordKind::Text, {},
+          QStringLiteral("codes already in the register change (only the columns the file has) instead of being refused")},
+         {QStringLiteral("--check-only"), {}, WordKind::Text, {},
+          QStringLiteral("read and check every row, write nothing")},
+         {QStringLiteral("--date"), QStringLiteral("D"), WordKind::Text, {},
+          QStringLiteral("the date of the opening stock document")},
+         {QStringLiteral("--encoding"), QStringLiteral("ENC"), WordKind::Choice,
+          {QStringLiteral("auto"), QStringLiteral("utf-8"), QStringLiteral("windows-874")},
+          QStringLiteral("the character set of a text file (found from its bytes by default)")},
+         {QStringLiteral("--json"), {}, WordKind::Text, {}, QStringLiteral("print the summary as JSON")}},
+        exits(QStringLiteral("every row is imported (or, with --check-only, every row would be)"),
+              QStringLiteral("the file cannot be read, a row is refused or the write failed: nothing written; one "
+                             "line on standard error")),
+        false,
+        false,
+    });
+
+    commands.append(CommandInfo{
+        QStringLiteral("export"),
+        QStringLiteral("DATA_DIR KIND OUT.xlsx"),
+        QStringLiteral("write a register as an XLSX workbook"),
+        {QStringLiteral("Writes the register KIND (products, suppliers, requisitioners, employees or projects) as an "
+                        "XLSX workbook in exactly the columns import reads, headed as import knows them: texts as "
+                        "texts, numbers as numbers, dates as dates. Importing it into an empty data folder gives the "
+                        "same register."),
+         QString(kOutputNote).replace(QStringLiteral("OUT.pdf"), QStringLiteral("OUT.xlsx"))},
+        {dataDir(),
+         {QStringLiteral("KIND"), WordKind::Choice,
+          {QStringLiteral("products"), QStringLiteral("suppliers"), QStringLiteral("requisitioners"),
+           QStringLiteral("employees"), QStringLiteral("projects")}},
+         {QStringLiteral("OUT.xlsx"), WordKind::File, {}}},
+        {},
+        exits(QStringLiteral("the workbook is written")),
+        false,
+        false,
     });
 
     commands.append(CommandInfo{
@@ -534,6 +601,8 @@ const QList<NamedText> &Examples()
          QStringLiteral("A crontab line: a checked backup every night at 23:30")},
         {QStringLiteral("larderon report reorder ~/Larderon/data --pdf reorder.pdf"),
          QStringLiteral("The products at their reorder point as a PDF file")},
+        {QStringLiteral("larderon import ~/Larderon/data products products.xlsx --check-only"),
+         QStringLiteral("Check a product list before importing it; nothing is written")},
         {QStringLiteral("larderon reset-password ~/Larderon/data admin"),
          QStringLiteral("A new password for the administrator, typed twice")},
     };

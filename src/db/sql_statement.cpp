@@ -16,13 +16,22 @@ SqlStatement::SqlStatement(QSqlDatabase db, const QStringList &lines)
 SqlStatement &SqlStatement::bind(const QString &name, const QVariant &value)
 {
     const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    for (auto &entry : m_values) {
-        if (entry.first.compare(bare, Qt::CaseInsensitive) == 0) {
+    // Most binds name a parameter as the last one did: found at once.
+    if (const auto known = m_spelt.constFind(bare); known != m_spelt.cend()) {
+        m_values[known.value()].second = value;
+        return *this;
+    }
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        auto &entry = m_values[i];
+        if (entry.first.size() == bare.size() && entry.first.compare(bare, Qt::CaseInsensitive) == 0) {
             entry.second = value;
+            m_spelt.insert(bare, int(i));
             return *this;
         }
     }
+    m_spelt.insert(bare, int(m_values.size()));
     m_values.append({bare, value});
+    m_checked = false; // a new name: the check of the names runs again
     return *this;
 }
 
@@ -68,16 +77,26 @@ bool SqlStatement::exec(QString *error)
         return false;
     };
     const QStringList &names = m_names;
-    for (const QString &name : names) {
-        bool bound = false;
-        for (const auto &entry : std::as_const(m_values))
-            bound = bound || entry.first.compare(name, Qt::CaseInsensitive) == 0;
-        if (!bound)
-            return fail(QStringLiteral("The parameter :%1 has no value").arg(name));
-    }
-    for (const auto &entry : std::as_const(m_values)) {
-        if (!names.contains(entry.first, Qt::CaseInsensitive))
-            return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
+    // The names are checked once for each set of bound names: a statement run again and again with
+    // new values for the same names (a line per row) finds each value where it found it before.
+    if (!m_checked) {
+        m_slots.clear();
+        m_placeholders.clear();
+        for (const QString &name : names) {
+            int slot = -1;
+            for (int i = 0; slot < 0 && i < m_values.size(); ++i)
+                if (m_values.at(i).first.compare(name, Qt::CaseInsensitive) == 0)
+                    slot = i;
+            if (slot < 0)
+                return fail(QStringLiteral("The parameter :%1 has no value").arg(name));
+            m_slots.append(slot);
+            m_placeholders.append(QLatin1Char(':') + name);
+        }
+        for (const auto &entry : std::as_const(m_values)) {
+            if (!names.contains(entry.first, Qt::CaseInsensitive))
+                return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
+        }
+        m_checked = true;
     }
     if (!m_prepared && !m_query.prepare(m_text)) {
         NoteDatabaseError(m_db, m_query.lastError());
@@ -85,12 +104,8 @@ bool SqlStatement::exec(QString *error)
     }
     m_prepared = true;
     // Bind with the spelling the text uses; a name used twice in the text gets its value each time.
-    for (const QString &name : names) {
-        for (const auto &entry : std::as_const(m_values)) {
-            if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-                m_query.bindValue(QLatin1Char(':') + name, entry.second);
-        }
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        m_query.bindValue(m_placeholders.at(i), m_values.at(m_slots.at(i)).second);
     if (!m_query.exec()) {
         NoteDatabaseError(m_db, m_query.lastError());
         return fail(m_query.lastError().text());

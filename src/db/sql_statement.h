@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     bool exec(QString *error);
     QSqlQuery &query() { return m_query; }
     const QString &text() const { return m_text; }
+    // parameterNames(text()), worked out once.
+    const QStringList &parameters() const { return m_names; }
 
     // The parameter names of a statement text, without colons, in order of first use.
     static QStringList parameterNames(const QString &text);
@@ -34,6 +37,12 @@ private:
     QSqlQuery m_query;
     bool m_prepared = false;
     QList<QPair<QString, QVariant>> m_values;
+    // For each of m_names, its value's place in m_values and its placeholder (":name"), made when
+    // the names are checked; a new name bound checks them again.
+    bool m_checked = false;
+    QHash<QString, int> m_spelt; // each spelling bound so far -> its place in m_values
+    QList<int> m_slots;
+    QStringList m_placeholders;
 };
 
 // Runs a statement that returns one row and one column; an empty result gives a null QVariant.

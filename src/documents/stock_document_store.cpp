@@ -51,7 +51,7 @@ QVariant typed(const ColumnDef &column, const QVariant &value)
 // Binds ":p" + column for every column of the table named in the statement's text.
 void bindColumns(SqlStatement &statement, const TableDef &table, const QVariantMap &values)
 {
-    const QStringList used = SqlStatement::parameterNames(statement.text());
+    const QStringList &used = statement.parameters();
     for (const ColumnDef &column : table.columns) {
         const QString parameter = QStringLiteral("p") + column.name.toLower();
         if (used.contains(parameter, Qt::CaseInsensitive))
@@ -543,7 +543,9 @@ QVariantMap StockDocumentStore::lineValues(const QString &number, const LineEntr
     values.insert(QStringLiteral("ATTRIB2"), line.detail2);
     values.insert(QStringLiteral("PRO_QTY"), line.quantity);
     values.insert(QStringLiteral("FOR_PROJ"), line.project);
-    for (const char *column : {"UNIT_PRICE", "DISCOUNT", "PRICE", "S_PRICE", "FG_BILL"})
+    values.insert(QStringLiteral("UNIT_PRICE"), kept("UNIT_PRICE", line.unitPrice));
+    values.insert(QStringLiteral("PRICE"), kept("PRICE", line.unitPrice * line.quantity));
+    for (const char *column : {"DISCOUNT", "S_PRICE", "FG_BILL"})
         values.insert(QString::fromLatin1(column), kept(column, 0));
     for (const char *column : {"WARN_DATE", "P_BILL"})
         values.insert(QString::fromLatin1(column), kept(column, QStringLiteral("")));
@@ -568,9 +570,17 @@ bool StockDocumentStore::readLine(const QString &number, qint64 autoKey, QVarian
     return true;
 }
 
-StockWriteResult StockDocumentStore::checkStock(const LineEntry &line, const QVariantMap &stored)
+bool StockDocumentStore::checkReadsBalance(const LineEntry &line) const
 {
     if (m_kind.purchaseOrder())
+        return false;
+    // A new goods-in line of a positive quantity only raises its product's balance.
+    return !(m_kind.goodsIn() && line.autoKey == 0 && line.quantity > 0);
+}
+
+StockWriteResult StockDocumentStore::checkStock(const LineEntry &line, const QVariantMap &stored)
+{
+    if (!checkReadsBalance(line))
         return result(Status::Done);
     const auto refuse = [](const QString &product, double balance, double remaining) {
         StockWriteResult r = result(Status::NotEnoughStock);

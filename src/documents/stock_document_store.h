@@ -64,6 +64,9 @@ struct LineEntry
     QString detail2;     // ATTRIB2
     QString project;     // FOR_PROJ
     double quantity = 0;
+    // The cost of one unit on a new line (the opening stock brings it from a spreadsheet); the
+    // windows enter none.
+    double unitPrice = 0;
 
     // A new line of a product row: its group, unit and stock flag.
     static LineEntry ofProduct(const QVariantMap &product);
@@ -160,6 +163,9 @@ private:
     // line's share back out of them.
     LineShare shareOf(const QVariantMap &line) const;
     bool takeFromTotals(const QVariantMap &stored, QString *error);
+    // Whether the stock check of a line reads a balance (a new goods-in line of a positive
+    // quantity, and any purchase order line, cannot leave one below 0).
+    bool checkReadsBalance(const LineEntry &line) const;
     // Recomputes the header's totals from its lines; false with Missing when it is gone.
     StockWriteResult writeTotals(const QString &number);
     bool readRow(const QStringList &lines, const QString &table, const QVariantMap &values, QVariantMap *row,

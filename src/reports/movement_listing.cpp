@@ -94,9 +94,14 @@ bool RunListing(QSqlDatabase db, const ListingRequest &request, ListingResult *r
     return true;
 }
 
+QString ListingCsvCaptions()
+{
+    return QStringLiteral("ใบสำคัญ , วันที่ , เวลา , รหัสสินค้าค้า , ชื่อสินค้า , กลุ่ม , จำนวน , หน่วยนับ  ");
+}
+
 QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
-    const QString captions = QStringLiteral("ใบสำคัญ , วันที่ , เวลา , รหัสสินค้าค้า , ชื่อสินค้า , กลุ่ม , จำนวน , หน่วยนับ  ");
+    const QString captions = ListingCsvCaptions();
     Windows874Csv csv(Windows874Csv::ColumnsOfCaptionLine(captions));
     csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
     csv.addLine(ListingModeOf(mode).fileTitle);

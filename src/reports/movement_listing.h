@@ -60,6 +60,8 @@ QString ListingStatementText(const ListingRequest &request);
 // (a double quote inside a value doubled) and a blank after the last, then two lines of one
 // blank. The quantity is written in its shortest decimal form (12, 12.5). losses receives what the
 // code page could not hold.
+// The caption line of the export: its columns, also the headers of the workbook export.
+QString ListingCsvCaptions();
 QByteArray ListingCsv(int mode, const QList<QVariantMap> &rows, Windows874Losses *losses = nullptr);
 
 // Writes the export whole (WriteCsvExport): a failure leaves an older file as it was and says why in

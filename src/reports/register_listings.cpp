@@ -113,9 +113,14 @@ double StockOnHandTotal(const QList<QVariantMap> &rows)
     return total;
 }
 
+QString ProductCsvCaptions()
+{
+    return QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  ");
+}
+
 QByteArray ProductCsv(const QList<QVariantMap> &rows, Windows874Losses *losses)
 {
-    const QString captions = QStringLiteral("รหัส , ชื่อ , กลุ่ม , คงเหลือ , หน่วยนับ  ");
+    const QString captions = ProductCsvCaptions();
     Windows874Csv csv(Windows874Csv::ColumnsOfCaptionLine(captions));
     csv.addLine(QStringLiteral("<Talvora Larderon 3.0>"));
     csv.addLine(QString());

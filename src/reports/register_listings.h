@@ -35,6 +35,8 @@ double StockOnHandTotal(const QList<QVariantMap> &rows);
 // (code, name, group, stock on hand in its shortest form, unit; each in double quotes, a double
 // quote inside doubled) and two lines of one blank; Windows-874 with CR LF. losses receives what the
 // code page could not hold.
+// The caption line of the export: its columns, also the headers of the workbook export.
+QString ProductCsvCaptions();
 QByteArray ProductCsv(const QList<QVariantMap> &rows, Windows874Losses *losses = nullptr);
 inline QString ProductCsvFileName() { return QStringLiteral("Report_Product.csv"); }
 // Writes it whole (WriteCsvExport); a failure leaves an older file as it was and says why, in Thai;

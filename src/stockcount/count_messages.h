@@ -21,6 +21,12 @@ inline QString overlaps(const QString &other, const QString &product)
 }
 inline QString countNotFound(const QString &name) { return QStringLiteral("ไม่พบการตรวจนับชื่อ %1").arg(name); }
 inline QString countPosted() { return QStringLiteral("การตรวจนับนี้บันทึกผลแล้ว แก้ไขไม่ได้"); }
+inline QString countCancelled() { return QStringLiteral("การตรวจนับนี้ถูกยกเลิกแล้ว แก้ไขไม่ได้"); }
+inline QString cancelLevel() { return QStringLiteral("การยกเลิกการตรวจนับต้องเป็นผู้ใช้ระดับ 1-2"); }
+inline QString confirmCancel(const QString &name)
+{
+    return QStringLiteral("ยกเลิกการตรวจนับ %1 หรือไม่ รายการนับจะถูกเก็บไว้ แต่จะไม่มีการบันทึกผลต่าง").arg(name);
+}
 inline QString unknownCode(const QString &code) { return QStringLiteral("ไม่พบรหัสสินค้า %1").arg(code); }
 inline QString ambiguousCode(const QString &code)
 {

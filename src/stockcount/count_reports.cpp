@@ -4,8 +4,7 @@
 #include "common/win874.h"
 #include "report/barcode.h"
 #include "reports/layout_parts.h"
-
-#include <xlsxwriter.h>
+#include "spreadsheet/xlsx_writer.h"
 
 namespace {
 
@@ -187,42 +186,27 @@ bool WriteCountDifferencesXlsx(const QString &fileName, OutputName name, const C
                                const CountDifferences &differences, Uncounted uncounted, QString *error)
 {
     const QList<QVariantMap> rows = differenceRows(differences, uncounted);
-    const auto write = [&](const QString &path, QString *failure) {
-        lxw_workbook *workbook = workbook_new(path.toLocal8Bit().constData());
-        if (!workbook) {
-            *failure = QStringLiteral("cannot make the workbook %1").arg(path);
+    const QStringList captions = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("หน่วย"),
+                                  QStringLiteral("กลุ่ม"),       QStringLiteral("ยอดตามระบบ"), QStringLiteral("นับได้"),
+                                  QStringLiteral("ผลต่าง"),      QStringLiteral("มูลค่า"),     QStringLiteral("สถานะ")};
+    const char *columns[] = {"PRO_NO", "PRO_NAME", "PRO_UNIT", "PRO_GROUP", "EXPECTED", "COUNTED", "DIFFERENCE", "VALUE", "SECTION"};
+    const auto fill = [&](XlsxWriter &writer, QString *stepError) {
+        if (!writer.addSheet(QStringLiteral("ผลต่าง"), captions, stepError,
+                             QStringLiteral("ผลต่างการตรวจนับสินค้า ") + startedText(count)))
             return false;
-        }
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-        const auto text = [&](int row, int column, const QString &value) {
-            worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), nullptr);
-        };
-        text(0, 0, QStringLiteral("ผลต่างการตรวจนับสินค้า ") + startedText(count));
-        const QStringList captions = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("หน่วย"),
-                                      QStringLiteral("กลุ่ม"),       QStringLiteral("ยอดตามระบบ"), QStringLiteral("นับได้"),
-                                      QStringLiteral("ผลต่าง"),      QStringLiteral("มูลค่า"),     QStringLiteral("สถานะ")};
-        for (int column = 0; column < captions.size(); ++column)
-            text(2, column, captions.at(column));
-        const char *columns[] = {"PRO_NO", "PRO_NAME", "PRO_UNIT", "PRO_GROUP", "EXPECTED", "COUNTED", "DIFFERENCE", "VALUE", "SECTION"};
-        for (int i = 0; i < rows.size(); ++i) {
-            for (int column = 0; column < int(std::size(columns)); ++column) {
-                const QVariant value = rows.at(i).value(QString::fromLatin1(columns[column]));
-                if (value.isNull())
-                    continue;
-                if (value.typeId() == QMetaType::Double)
-                    worksheet_write_number(sheet, lxw_row_t(i + 3), lxw_col_t(column), value.toDouble(), nullptr);
-                else
-                    text(i + 3, column, value.toString());
+        for (const QVariantMap &row : rows) {
+            QList<SheetCell> cells;
+            for (const char *column : columns) {
+                const QVariant value = row.value(QString::fromLatin1(column));
+                cells.append(value.typeId() == QMetaType::Double ? SheetCell::ofNumber(value.toDouble())
+                                                                 : SheetCell::ofText(value.toString()));
             }
-        }
-        const lxw_error closed = workbook_close(workbook);
-        if (closed != LXW_NO_ERROR) {
-            *failure = QString::fromUtf8(lxw_strerror(closed));
-            return false;
+            if (!writer.addRow(cells, stepError))
+                return false;
         }
         return true;
     };
     OutputOptions options;
     options.name = name;
-    return WriteFileWhole(fileName, write, {}, options, error);
+    return WriteXlsxFile(fileName, fill, options, error);
 }

@@ -116,6 +116,18 @@ bool CountInfo::open() const
     return state == QLatin1String(kOpenState);
 }
 
+bool CountInfo::cancelled() const
+{
+    return state == QLatin1String(kCancelledState);
+}
+
+QString CountInfo::stateCaption() const
+{
+    if (open())
+        return QStringLiteral("กำลังนับ");
+    return cancelled() ? QStringLiteral("ยกเลิกแล้ว") : QStringLiteral("บันทึกผลแล้ว");
+}
+
 CountProblem CheckCountQuantity(double quantity)
 {
     CountProblem problem;
@@ -317,8 +329,15 @@ bool CountStore::stillOpen(const CountInfo &count, CountProblem *problem)
     if (!found)
         return refuse(problem, CountMessages::countNotFound(count.name), QStringLiteral("the count '%1' is gone").arg(count.name));
     if (!now.open())
-        return refuse(problem, CountMessages::countPosted(), QStringLiteral("the count '%1' is posted").arg(count.name));
+        return refuseClosed(now, problem);
     return true;
+}
+
+bool CountStore::refuseClosed(const CountInfo &count, CountProblem *problem) const
+{
+    if (count.cancelled())
+        return refuse(problem, CountMessages::countCancelled(), QStringLiteral("the count '%1' is cancelled").arg(count.name));
+    return refuse(problem, CountMessages::countPosted(), QStringLiteral("the count '%1' is already posted").arg(count.name));
 }
 
 bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVariantMap *product, CountProblem *problem)
@@ -600,7 +619,7 @@ bool CountStore::post(const QString &name, Uncounted uncounted, const Counter &w
     if (!find(name, &count, problem))
         return false;
     if (!count.open())
-        return refuse(problem, CountMessages::countPosted(), QStringLiteral("the count '%1' is already posted").arg(name));
+        return refuseClosed(count, problem);
     CountDifferences result;
     if (!differences(count, uncounted, &result, problem))
         return false;
@@ -683,6 +702,39 @@ bool CountStore::post(const QString &name, Uncounted uncounted, const Counter &w
     return true;
 }
 
+bool CountStore::cancel(const QString &name, const Counter &who, CountProblem *problem)
+{
+    if (who.level > 2)
+        return refuse(problem, CountMessages::cancelLevel(), QStringLiteral("cancelling a count needs a user of level 1 or 2"));
+    QString error;
+    // Under the write lock, like a post: an entry or a post of another computer either finishes
+    // before the count is cancelled or finds it cancelled.
+    Transaction transaction(m_db);
+    if (!transaction.begin(Transaction::Mode::Immediate, &error))
+        return failed(QStringLiteral("cannot cancel the count"), error, problem);
+    CountInfo count;
+    if (!find(name, &count, problem))
+        return false;
+    if (!count.open())
+        return refuseClosed(count, problem);
+    QString time;
+    const QString date = now(&time);
+    SqlStatement mark(m_db, {QStringLiteral(" update stkcount set cnt_state = :cancelled_state, post_date = :ppost_date, "),
+                             QStringLiteral(" post_time = :ppost_time, post_user = :ppost_user "),
+                             QStringLiteral(" where auto = :cnt_id and cnt_state = :open_state ")});
+    mark.bind(QStringLiteral("cancelled_state"), QString::fromLatin1(kCancelledState))
+        .bind(QStringLiteral("ppost_date"), date)
+        .bind(QStringLiteral("ppost_time"), time)
+        .bind(QStringLiteral("ppost_user"), who.user.left(ColumnWidth(QStringLiteral("stkcount"), QStringLiteral("POST_USER"))))
+        .bind(QStringLiteral("cnt_id"), count.id)
+        .bind(QStringLiteral("open_state"), QString::fromLatin1(kOpenState));
+    if (!mark.exec(&error))
+        return failed(QStringLiteral("cannot cancel the count"), error, problem);
+    if (!transaction.commit(&error))
+        return failed(QStringLiteral("cannot cancel the count"), error, problem);
+    return true;
+}
+
 bool CountStore::verifyPosted(QStringList *findings, CountProblem *problem)
 {
     QList<CountInfo> all;
@@ -690,7 +742,7 @@ bool CountStore::verifyPosted(QStringList *findings, CountProblem *problem)
         return false;
     QString error;
     for (const CountInfo &count : std::as_const(all)) {
-        if (count.open())
+        if (count.state != QLatin1String(kPostedState))
             continue;
         const Uncounted uncounted = count.uncounted == u"K" ? Uncounted::Keep : Uncounted::Zero;
         CountDifferences result;

@@ -51,11 +51,11 @@ struct CountInfo
     QString name;
     QString note;
     QString scope;
-    QString state; // kOpenState or kPostedState
+    QString state; // kOpenState, kPostedState or kCancelledState
     QString startDate;
     QString startTime;
     QString startUser;
-    QString postDate;
+    QString postDate; // when the count was posted or cancelled, and by whom
     QString postTime;
     QString postUser;
     QString uncounted; // how the post treated products never counted: "0" counted as 0, "K" kept
@@ -64,6 +64,9 @@ struct CountInfo
     int products = 0;  // in the scope
 
     bool open() const;
+    bool cancelled() const;
+    // "กำลังนับ", "บันทึกผลแล้ว" or "ยกเลิกแล้ว".
+    QString stateCaption() const;
 };
 
 struct CountEntry
@@ -96,6 +99,9 @@ struct PostedCount
 
 inline constexpr char kOpenState[] = "O";
 inline constexpr char kPostedState[] = "P";
+// A count given up before it was posted: its entries are kept, it makes no documents and its
+// products are free for another count.
+inline constexpr char kCancelledState[] = "C";
 
 // The largest quantity one entry may hold; more is a typing or scanning slip.
 inline constexpr double kLargestCountQuantity = 999999.99;
@@ -158,6 +164,10 @@ public:
     bool post(const QString &name, Uncounted uncounted, const Counter &who, PostedCount *posted,
               CountProblem *problem);
 
+    // Gives up an open count (a user of level 1 or 2): it is kept with its entries, makes no
+    // documents and no longer holds its products against other counts.
+    bool cancel(const QString &name, const Counter &who, CountProblem *problem);
+
     // Problems of posted counts: a document that is missing, or whose lines differ from the
     // count's differences. One line each; none when every posted count is sound.
     bool verifyPosted(QStringList *findings, CountProblem *problem);
@@ -169,6 +179,8 @@ private:
                      const QString &time, qint64 *id, CountProblem *problem);
     bool stillOpen(const CountInfo &count, CountProblem *problem);
     bool mayChange(const CountInfo &count, qint64 entryId, const Counter &who, CountProblem *problem);
+    // The refusal of work on a count that is no longer open.
+    bool refuseClosed(const CountInfo &count, CountProblem *problem) const;
 
     QSqlDatabase m_db;
     // What each entry runs, kept for the life of the connection.

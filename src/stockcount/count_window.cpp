@@ -101,6 +101,8 @@ void TStock_Count::build()
     m_counts->setObjectName(QStringLiteral("Counts"));
     m_counts->setMinimumWidth(320);
     top->addWidget(m_counts, 1);
+    m_cancel = new QPushButton(QStringLiteral("ยกเลิกการตรวจนับ"), this);
+    top->addWidget(m_cancel);
     layout->addLayout(top);
 
     m_tabs = new QTabWidget(this);
@@ -242,6 +244,7 @@ void TStock_Count::build()
     connect(m_csv, &QPushButton::clicked, this, &TStock_Count::CsvClick);
     connect(m_xlsx, &QPushButton::clicked, this, &TStock_Count::XlsxClick);
     connect(m_post, &QPushButton::clicked, this, &TStock_Count::PostClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TStock_Count::CancelClick);
     connect(m_authorityGrant, &QPushButton::clicked, this, &TStock_Count::AuthorityClick);
     resize(820, 560);
 }
@@ -275,7 +278,7 @@ void TStock_Count::loadCounts(const QString &select)
     for (int i = 0; i < m_list.size(); ++i) {
         const CountInfo &c = m_list.at(i);
         m_counts->addItem(QStringLiteral("%1  [%2]  %3 %4  (%5 รายการ)")
-                              .arg(c.name, c.open() ? QStringLiteral("กำลังนับ") : QStringLiteral("บันทึกผลแล้ว"),
+                              .arg(c.name, c.stateCaption(),
                                    c.startDate, c.scope)
                               .arg(c.products));
         if (c.name == select)
@@ -295,6 +298,8 @@ void TStock_Count::CountChanged()
 {
     const CountInfo *count = currentCount();
     setEditable(count && count->open());
+    // Giving a count up is for the supervisors only.
+    m_cancel->setEnabled(count && count->open() && Shared().CurrentUserLevel <= 2);
     // A posted count shows its differences as they were posted.
     if (count && !count->open())
         (count->uncounted == u"0" ? m_zero : m_keep)->setChecked(true);
@@ -406,6 +411,18 @@ void TStock_Count::RemoveClick()
     if (!m_store->removeEntry(*count, m_entries->item(row, 0)->data(Qt::UserRole).toLongLong(), counter(), &problem))
         return showProblem(problem);
     loadEntries();
+}
+
+void TStock_Count::CancelClick()
+{
+    const CountInfo *count = currentCount();
+    if (!count || !Dialogs().askYesNo(this, CountMessages::confirmCancel(count->name)))
+        return;
+    const QString name = count->name;
+    CountProblem problem;
+    if (!m_store->cancel(name, counter(), &problem))
+        showProblem(problem);
+    loadCounts(name);
 }
 
 void TStock_Count::SheetClick()

@@ -45,6 +45,7 @@ public:
     QRadioButton *uncountedZero() const { return m_zero; }
     QTableWidget *differenceGrid() const { return m_differences; }
     QPushButton *postButton() const { return m_post; }
+    QPushButton *cancelButton() const { return m_cancel; }
     // Shown when a user of level 3 to 5 posts: the name and password of a level 1 or 2 user.
     QFrame *authorityPanel() const { return m_authority; }
     QLineEdit *authorityUserBox() const { return m_authorityUser; }
@@ -67,6 +68,7 @@ private:
     void CsvClick();
     void XlsxClick();
     void PostClick();
+    void CancelClick();
     void AuthorityClick();
     void post(const Counter &who);
 
@@ -110,6 +112,7 @@ private:
     QPushButton *m_csv = nullptr;
     QPushButton *m_xlsx = nullptr;
     QPushButton *m_post = nullptr;
+    QPushButton *m_cancel = nullptr;
     QFrame *m_authority = nullptr;
     QLineEdit *m_authorityUser = nullptr;
     QLineEdit *m_authorityPassword = nullptr;

@@ -33,6 +33,7 @@ const RightsCase kRightsTable[] = {
     {"mmstockcount",   false, true, true,  true,  true,  true},
     {"mmdatabase",     false, true, false, false, false, false},
     {"mmdatatools",    false, true, true,  true,  true,  true},
+    {"mmimport",       false, true, false, false, false, false},
     {"mmref",          false, true, true,  true,  false, false},
     {"mmreport",       false, true, true,  false, false, false},
     {"mmscotkcard",    false, true, true,  true,  true,  false},

@@ -141,7 +141,17 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
         {"reset-password", {dataDir, "admin", "--stdin"}, 0, "n3w-pass\n"},
         {"reset-password", {dataDir, "nobody", "--stdin"}, 1, "x\n"},
         {"reset-password", {dataDir}, 2},
+        {"import", {dataDir, "projects", in("projects.csv")}, 0},
+        {"import", {dataDir, "products", in("none.csv")}, 1},
+        {"import", {dataDir, "widgets", in("projects.csv")}, 2},
+        {"export", {dataDir, "products", in("products.xlsx")}, 0},
+        {"export", {empty, "products", in("none.xlsx")}, 1},
+        {"export", {dataDir, "opening-stock", in("stock.xlsx")}, 2},
     };
+    QFile projects(in(QStringLiteral("projects.csv")));
+    ASSERT_TRUE(projects.open(QIODevice::WriteOnly));
+    projects.write("code,name\nNEWPJ,imported\n");
+    projects.close();
     QStringList covered;
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.command, c.arguments.join(u' ')).toStdString());

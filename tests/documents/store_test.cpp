@@ -427,4 +427,39 @@ TEST_F(StoreTest, TheProductTotalsFollowEveryLineWrite)
     }
 }
 
+// A long goods-in document keeps every line in the order given with its own values, whether its
+// lines go in together or one by one (a negative quantity is checked against the lines before it),
+// and its totals count them all.
+TEST_F(StoreTest, ALongPostedDocumentKeepsEveryLineInOrder)
+{
+    addProduct(QStringLiteral("P002"), 0);
+    auto store = openStore(GoodsInKind());
+    QList<LineEntry> lines;
+    double total = 0;
+    for (int i = 0; i < 150; ++i) {
+        QVariantMap product;
+        QString error;
+        ASSERT_TRUE(store->readProduct(false, QString::fromLatin1(i % 2 ? "P002" : "P001"), &product, &error));
+        LineEntry line = LineEntry::ofProduct(product);
+        // Line 101 takes back 2,000 of P002, which only all 50 lines of P002 before it hold together.
+        line.quantity = i == 101 ? -2000 : i + 1;
+        line.unitPrice = 2;
+        line.detail1 = QString::number(i);
+        total += line.quantity * 2;
+        lines.append(line);
+    }
+    const StockWriteResult posted = store->postDocument(store->newHeader(), lines, QStringLiteral("000001"));
+    ASSERT_EQ(posted.status, Status::Done) << posted.error.toStdString();
+    RecordList stored;
+    QString error;
+    ASSERT_TRUE(store->readLines(posted.number, &stored, &error)) << error.toStdString();
+    ASSERT_EQ(stored.size(), 150);
+    for (int i = 0; i < 150; ++i) {
+        EXPECT_EQ(stored.value(i, QStringLiteral("ATTRIB")).toString(), QString::number(i));
+        EXPECT_EQ(stored.value(i, QStringLiteral("PRO_QTY")).toDouble(), lines.at(i).quantity) << i;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select total from order0")).toDouble(), total);
+    EXPECT_EQ(balance(QStringLiteral("P002")), 75.0 * 76 - 102 - 2000);
+}
+
 } // namespace

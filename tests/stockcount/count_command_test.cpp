@@ -2,6 +2,7 @@
 #include "run_larderon.h"
 #include "test_engine.h"
 
+#include "spreadsheet/sheet_reader.h"
 #include "stockcount/count_messages.h"
 
 #include <QFile>
@@ -10,27 +11,20 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <zip.h>
-
 namespace {
 
-// One member of a zip file (an XLSX workbook) as text.
-QString zipMember(const QString &fileName, const char *member)
+// Every cell of the first sheet of a workbook, read back by the program's own reader.
+QStringList workbookCells(const QString &fileName)
 {
-    int error = 0;
-    zip_t *archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray bytes;
-    if (zip_file_t *file = zip_fopen(archive, member, 0)) {
-        char buffer[4096];
-        zip_int64_t read = 0;
-        while ((read = zip_fread(file, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, read);
-        zip_fclose(file);
-    }
-    zip_close(archive);
-    return QString::fromUtf8(bytes);
+    SheetReader reader;
+    SheetFailure failure;
+    QStringList cells;
+    if (!reader.open(fileName, TextEncoding::Detect, {}, &failure))
+        return {failure.english};
+    SheetRow row;
+    while (reader.next(&row, &failure))
+        cells += row.cells;
+    return cells;
 }
 
 CommandResult count(const TempDataFolder &folder, const QStringList &words)
@@ -93,8 +87,9 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
         r = count(folder, c.words);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.words.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.thai)) << r.err.toStdString();
-        if (c.exitCode == 1)
+        if (c.exitCode == 1) {
             EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        }
     }
 
     const QString csv = folder.folder() + QStringLiteral("scanner.csv");
@@ -121,8 +116,9 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
     }
     r = count(folder, {"differences", "shelf", "--xlsx", folder.folder() + "diff.xlsx"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString strings = zipMember(folder.folder() + QStringLiteral("diff.xlsx"), "xl/sharedStrings.xml");
-    EXPECT_TRUE(strings.contains(QStringLiteral("สินค้า A1")) && strings.contains(QStringLiteral("ยอดตามระบบ"))) << strings.toStdString();
+    const QStringList cells = workbookCells(folder.folder() + QStringLiteral("diff.xlsx"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("สินค้า A1")) && cells.contains(QStringLiteral("ยอดตามระบบ")))
+        << cells.join(u'|').toStdString();
     QFile pdf(folder.folder() + QStringLiteral("sheet.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
@@ -138,6 +134,16 @@ TEST_F(CountFixture, CommandRunsACountAndRefusesBadInput)
     const QJsonObject listed = QJsonDocument::fromJson(r.outBytes).array().at(0).toObject();
     EXPECT_EQ(listed.value("state").toString(), QStringLiteral("posted"));
     EXPECT_EQ(QStringList({listed.value("goods_in").toString(), listed.value("goods_out").toString()}), numbers);
+
+    // A count started by mistake is cancelled: kept, listed as such and closed to more work.
+    ASSERT_EQ(count(folder, {"start", "mistake", "--group", "B"}).exitCode, 0);
+    r = count(folder, {"cancel", "mistake"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = count(folder, {"cancel", "mistake"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(CountMessages::countCancelled())) << r.err.toStdString();
+    r = count(folder, {"list"});
+    EXPECT_EQ(QJsonDocument::fromJson(r.outBytes).array().at(0).toObject().value("state").toString(), QStringLiteral("cancelled"));
 
     r = RunLarderon({QStringLiteral("check"), folder.folder()});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();

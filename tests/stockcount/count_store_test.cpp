@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace {
 
 struct ArithmeticCase
@@ -193,6 +195,42 @@ TEST_F(CountFixture, ScopesAndWhatAStartRefuses)
     CountProblem problem;
     ASSERT_TRUE(store->post(range.name, Uncounted::Keep, {"lead", "pc0", 1}, nullptr, &problem)) << problem.english.toStdString();
     EXPECT_EQ(start(QStringLiteral("C again"), {{"C"}, {}, {}}).products, 2);
+}
+
+// A cancelled count: only a user of level 1 or 2 gives it up; it keeps its entries, takes no more
+// work, makes no documents, is left out of the check of posted counts and frees its products.
+TEST_F(CountFixture, ACancelledCountKeepsItsEntriesAndFreesItsProducts)
+{
+    addProduct(QStringLiteral("A1"), 4);
+    const CountInfo count = start(QStringLiteral("ผิดชุด"));
+    add(count, QStringLiteral("A1"), 9);
+    CountProblem problem;
+    EXPECT_FALSE(store->cancel(count.name, {"clerk", "pc3", 3}, &problem));
+    EXPECT_EQ(problem.thai, CountMessages::cancelLevel());
+    ASSERT_TRUE(store->cancel(count.name, {"boss", "pc0", 2}, &problem)) << problem.english.toStdString();
+
+    CountInfo cancelled;
+    ASSERT_TRUE(store->find(count.name, &cancelled, &problem));
+    EXPECT_TRUE(cancelled.cancelled());
+    EXPECT_EQ(cancelled.stateCaption(), QStringLiteral("ยกเลิกแล้ว"));
+    EXPECT_EQ(cancelled.postUser, QStringLiteral("boss"));
+    const std::function<bool(CountProblem *)> refused[] = {
+        [&](CountProblem *p) { return store->addEntry(count, QStringLiteral("A1"), 1, {"lead", "pc0", 1}, nullptr, p); },
+        [&](CountProblem *p) { return store->post(count.name, Uncounted::Keep, {"lead", "pc0", 1}, nullptr, p); },
+        [&](CountProblem *p) { return store->cancel(count.name, {"lead", "pc0", 1}, p); },
+    };
+    for (const auto &work : refused) {
+        CountProblem p;
+        EXPECT_FALSE(work(&p));
+        EXPECT_EQ(p.thai, CountMessages::countCancelled());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from stkcount2")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from order0")).toInt(), 0);
+    EXPECT_EQ(balance(QStringLiteral("A1")), 4);
+    QStringList findings;
+    ASSERT_TRUE(store->verifyPosted(&findings, &problem));
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    EXPECT_EQ(start(QStringLiteral("นับใหม่")).products, 1);
 }
 
 // Entries: a product code or the EAN-13 value its sticker prints; unknown codes, products outside

@@ -89,3 +89,37 @@ TEST_F(CountFixture, TheWindowSavesEachScanAndShowsTheRunningTotal)
     Shared().CurrentUserLevel = 0;
     Shared().CurrentUserName.clear();
 }
+
+// A supervisor gives up an open count after saying yes; the window then shows it cancelled and
+// takes no more scans. The button is not offered to a level 3 user.
+TEST_F(CountFixture, ASupervisorCancelsAnOpenCountFromTheWindow)
+{
+    addProduct(QStringLiteral("A1"), 2);
+    const CountInfo count = start(QStringLiteral("ผิดชุด"));
+    FakeDialogs dialogs;
+    Shared().CurrentUserName = QStringLiteral("counter");
+    Shared().CurrentUserLevel = 3;
+    {
+        auto *window = new TStock_Count;
+        EXPECT_FALSE(window->cancelButton()->isEnabled());
+        window->close();
+    }
+    Shared().CurrentUserName = QStringLiteral("boss");
+    Shared().CurrentUserLevel = 2;
+    auto *window = new TStock_Count;
+    window->show();
+    ASSERT_TRUE(window->cancelButton()->isEnabled());
+    dialogs.answerYesNo(false);
+    window->cancelButton()->click();
+    EXPECT_TRUE(window->currentCount()->open());
+
+    dialogs.answerYesNo(true);
+    window->cancelButton()->click();
+    EXPECT_EQ(dialogs.shown(), (QStringList{CountMessages::confirmCancel(count.name), CountMessages::confirmCancel(count.name)}));
+    ASSERT_TRUE(window->currentCount());
+    EXPECT_TRUE(window->currentCount()->cancelled());
+    EXPECT_TRUE(window->countBox()->currentText().contains(QStringLiteral("ยกเลิกแล้ว")));
+    EXPECT_FALSE(window->codeBox()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+    window->close();
+}
