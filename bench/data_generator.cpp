@@ -7,6 +7,7 @@
 #include "db/data_folder.h"
 #include "db/data_connection.h"
 #include "db/schema.h"
+#include "db/stock_totals.h"
 #include "engine/connection.h"
 #include "engine/transaction.h"
 
@@ -459,6 +460,9 @@ bool GenerateShopData(const QString &dir, const GeneratorOptions &options,
         if (!writer->finish(error))
             return false;
     }
+    progress(QStringLiteral("product totals"));
+    if (!RebuildStockTotals(db, error))
+        return false;
     progress(QStringLiteral("committing"));
     if (!transaction.commit(error))
         return false;

@@ -218,8 +218,8 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     {
         StockBalanceQuery balance(db);
         const std::unique_ptr<BareQuery> bound = BareQuery::prepare(
-            *connection, {QStringLiteral("SELECT coalesce(sum(PRO_QTY), 0) FROM order1 WHERE PRO_NO = ?1 AND STK_POST = 2"),
-                          QStringLiteral("SELECT coalesce(sum(PRO_QTY), 0) FROM invoice1 WHERE PRO_NO = ?1 AND STK_POST = 1")});
+            *connection, {QStringLiteral("SELECT PRO_TOTAL FROM product WHERE PRO_NO = ?1"),
+                          QStringLiteral("SELECT QTY_IN - QTY_OUT FROM stktotal WHERE PRO_NO = ?1")});
         for (const auto &[name, code] : {std::pair{QStringLiteral("typical"), typical}, std::pair{QStringLiteral("busiest"), busiest}}) {
             // Many calls per sample: one balance takes microseconds.
             const int calls = name == u"typical" ? 200 : 20;
@@ -238,7 +238,7 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
                 }
                 return true;
             }, &ok) / calls;
-            rows.append({QStringLiteral("one product's balance (%1, %2)").arg(name, code), ours, bare, QStringLiteral("<= 1.5x bound")});
+            rows.append({QStringLiteral("one product's balance (%1, %2)").arg(name, code), ours, bare, QStringLiteral("<= 0.05 ms")});
         }
     }
 

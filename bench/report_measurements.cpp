@@ -96,19 +96,19 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
                       ours, bare, QStringLiteral("<= 20 ms")});
     }
 
-    // The reorder and expiry lists need every product's posted sums: one grouped pass over each
-    // line table is the least the engine can do.
+    // The reorder and expiry lists need every product with its maintained totals: reading the
+    // products and the totals once is the least the engine can do, whatever the number of lines.
     {
         const std::unique_ptr<BareQuery> bound = BareQuery::prepare(
-            connection, {QStringLiteral("SELECT PRO_NO, sum(PRO_QTY) FROM order1 WHERE STK_POST = 2 GROUP BY PRO_NO"),
-                         QStringLiteral("SELECT PRO_NO, sum(PRO_QTY) FROM invoice1 WHERE STK_POST = 1 GROUP BY PRO_NO")});
+            connection, {QStringLiteral("SELECT PRO_NO, PRO_NAME, PRO_RORDER, PRO_TOTAL FROM product"),
+                         QStringLiteral("SELECT PRO_NO, QTY_IN, QTY_OUT FROM stktotal")});
         const double bare = MedianMs(repeat, [&] { return bound->run({}) || (failure = bound->error(), false); }, &ok);
         const double reorder = MedianMs(repeat, [&] {
             PostedSumsLookup sums;
             ReorderList list;
             return sums.load(db, &failure) && ReadReorderList(db, sums, ReorderSort::Code, &list, &failure);
         }, &ok);
-        rows->append({QStringLiteral("reorder list"), reorder, bare, QStringLiteral("<= 300 ms")});
+        rows->append({QStringLiteral("reorder list"), reorder, bare, QStringLiteral("<= 50 ms")});
         // The same list netting what is on order: the grouped on-order statement on top.
         const double netted = MedianMs(repeat, [&] {
             PostedSumsLookup sums;
@@ -123,12 +123,12 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             QList<QVariantMap> list;
             return ReadExpiryList(db, month.toText, ExpirySort::Name, &list, &failure);
         }, &ok);
-        rows->append({QStringLiteral("expiry list"), expiry, bare, QStringLiteral("<= 300 ms")});
+        rows->append({QStringLiteral("expiry list"), expiry, bare, QStringLiteral("<= 50 ms")});
         const double summary = MedianMs(repeat, [&] {
             QList<QVariantMap> list;
             return ReadSummaryAnalysis(db, SummarySort::Name, &list, &failure);
         }, &ok);
-        rows->append({QStringLiteral("summary analysis"), summary, bare, QStringLiteral("<= 300 ms")});
+        rows->append({QStringLiteral("summary analysis"), summary, bare, QStringLiteral("<= 50 ms")});
         // As the window does it: the sums once, then the search "6. ทั้งหมด" over every product.
         const double listing = MedianMs(repeat, [&] {
             PostedSumsLookup sums;
@@ -136,7 +136,7 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return sums.load(db, &failure)
                    && SearchProducts(db, sums, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
         }, &ok);
-        rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 300 ms")});
+        rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 50 ms")});
     }
 
     // What is on order of every product: one grouped pass over the purchase-order lines is the

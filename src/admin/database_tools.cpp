@@ -5,6 +5,8 @@
 #include "db/data_connection.h"
 #include "db/data_version.h"
 #include "db/schema.h"
+#include "db/stock_totals.h"
+#include "engine/transaction.h"
 #include "engine/maintenance.h"
 #include "stockcount/count_store.h"
 
@@ -45,7 +47,36 @@ bool RepairData(const QString &databasePath, QString *report, QString *error,
 {
     MaintenanceOptions options = DataMaintenanceOptions();
     options.acceptLoss = acceptLoss;
-    return RepairDatabase(databasePath, report, error, options);
+    if (!RepairDatabase(databasePath, report, error, options))
+        return false;
+    return RebuildTotalsIfNeeded(databasePath, report, error);
+}
+
+bool RebuildTotalsIfNeeded(const QString &databasePath, QString *report, QString *error)
+{
+    // The product totals are derived from the lines: whatever differs is rebuilt from them.
+    const auto connection = OpenDataConnectionAsIs(ToolsConnectionSettings(databasePath), error);
+    if (!connection)
+        return false;
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    if (!ReadDataVersion(db, &version, error))
+        return false;
+    if (version < kMaintainedTotalsSchemaVersion)
+        return true; // built by the upgrade when the program next opens the data
+    Transaction transaction(db);
+    if (!transaction.begin(Transaction::Mode::Immediate, error))
+        return false;
+    QStringList differing;
+    if (!FindStockTotalDifferences(db, &differing, error))
+        return false;
+    if (differing.isEmpty())
+        return true;
+    if (!RebuildStockTotals(db, error) || !transaction.commit(error))
+        return false;
+    differing.append(QStringLiteral("สร้างยอดรวมของสินค้าใหม่จากรายการแล้ว (the product totals were rebuilt from the lines)"));
+    *report += (report->isEmpty() || report->endsWith(u'\n') ? QString() : QStringLiteral("\n")) + differing.join(u'\n');
+    return true;
 }
 
 bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QString *error)
@@ -83,6 +114,14 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
                 return false;
             findings->append(orders);
             *sound = *sound && orders.isEmpty();
+        }
+        // The product totals equal the sums of their lines.
+        if (known && result->version >= kMaintainedTotalsSchemaVersion) {
+            QStringList totals;
+            if (!FindStockTotalDifferences(db, &totals, failure))
+                return false;
+            findings->append(totals);
+            *sound = *sound && totals.isEmpty();
         }
         return true;
     };

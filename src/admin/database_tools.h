@@ -33,6 +33,9 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
 bool CompactData(const QString &databasePath, QString *error);
 bool RepairData(const QString &databasePath, QString *report, QString *error,
                 const std::function<bool(const QString &report)> &acceptLoss = {});
+// After a repair: rebuilds the product totals from the lines when any differs, and adds the
+// products that differed to the report.
+bool RebuildTotalsIfNeeded(const QString &databasePath, QString *report, QString *error);
 
 // The check of "larderon check": the engine's integrity check and the data version, nothing
 // changed. sound only when no damage is found and this build can open the version.

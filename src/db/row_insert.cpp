@@ -2,6 +2,7 @@
 
 #include "db/schema.h"
 #include "db/sql_statement.h"
+#include "db/stock_totals.h"
 
 bool InsertFullRow(QSqlDatabase db, const QString &table, const QVariantMap &values, QString *error)
 {
@@ -39,5 +40,16 @@ bool InsertFullRow(QSqlDatabase db, const QString &table, const QVariantMap &val
         }
         insert.bind(QStringLiteral("p") + column.name.toLower(), value);
     }
-    return insert.exec(error);
+    if (!insert.exec(error))
+        return false;
+    // A posted line adds its share to its product's totals, as every write of a line does.
+    const auto value = [&](const char *column) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return it.value();
+        }
+        return QVariant();
+    };
+    const LineShare share = ShareOfLine(def->name, value("STK_POST").toDouble(), value("PRO_QTY").toDouble());
+    return StockTotalsWriter(db).add(value("PRO_NO").toString(), share, error);
 }

@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/stock_totals.h"
 #include "engine/data_store.h"
 #include "engine/statistics.h"
 #include "engine/transaction.h"
@@ -148,6 +149,14 @@ QList<TableDef> stockCountTables()
     };
 }
 
+// stktotal: per product code named by posted lines, the goods-in quantity (order1, STK_POST 2) and
+// the goods-out quantity (invoice1, STK_POST 1), kept equal to the sums of those lines by every
+// write of a line (see db/stock_totals.h).
+TableDef stockTotalsTable()
+{
+    return {QStringLiteral("stktotal"), {text("PRO_NO", 15), dbl("QTY_IN"), dbl("QTY_OUT")}, QStringLiteral("PRO_NO"), {}};
+}
+
 QList<TableDef> buildTables()
 {
     const QString inv = QStringLiteral("INV_NO");
@@ -178,7 +187,7 @@ QList<TableDef> buildTables()
         {QStringLiteral("Tmpord"), headerColumns(), inv, {}},
         {QStringLiteral("Tmpord1"), lineColumns(), QString(), lineLookups},
     };
-    return tables + stockCountTables();
+    return tables + stockCountTables() + QList<TableDef>{stockTotalsTable()};
 }
 
 // The file keeps TEXT of any length (the windows enforce the widths); the server refuses an
@@ -324,9 +333,15 @@ bool addStockCountTables(QSqlDatabase db, QString *error)
     return true;
 }
 
+// The totals version adds stktotal, built from the lines as they are.
+bool addStockTotals(QSqlDatabase db, QString *error)
+{
+    return createTable(db, stockTotalsTable(), error) && RebuildStockTotals(db, error);
+}
+
 // Upgrade steps: entry i turns a version-(i+1) file into version i+2.
 using UpgradeStep = bool (*)(QSqlDatabase, QString *);
-const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables};
+const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables, addStockTotals};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion - 1, "every version needs its upgrade step");
 
 // A table with its unique key and its lookup indexes.

@@ -43,8 +43,11 @@ int ColumnWidth(const QString &table, const QString &column);
 // The version that adds the stock count tables (stkcount, stkcount1, stkcount2).
 inline constexpr int kStockCountSchemaVersion = 4;
 
+// The version that adds the maintained per-product totals (stktotal), built from the lines.
+inline constexpr int kMaintainedTotalsSchemaVersion = 5;
+
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
-inline constexpr int kSchemaVersion = kStockCountSchemaVersion;
+inline constexpr int kSchemaVersion = kMaintainedTotalsSchemaVersion;
 
 // The date key yyyymmdd of a document header, as the headers of goods in and goods out index it.
 // Range tests and sorts of headers by date write exactly this text so that the index serves them.

@@ -2,41 +2,18 @@
 
 namespace {
 
-const QStringList kGoodsInSum = {QStringLiteral(" select sum(Pro_Qty) from Order1 "),
-                                 QStringLiteral(" where pro_No = :mPro_No and stk_post = 2.00 ")};
-const QStringList kGoodsOutSum = {QStringLiteral(" select sum(Pro_Qty) from invoice1 "),
-                                  QStringLiteral(" where pro_No = :mPro_No and stk_post = 1.00 ")};
-const QStringList kOpening = {QStringLiteral(" select Pro_Total from product where pro_No = :mPro_No ")};
-
-// One statement, one round trip: each sum is a subquery answered from its covering index.
-QString Subquery(const QStringList &lines)
-{
-    return QStringLiteral(" (") + lines.join(QString()) + QStringLiteral(") ");
-}
-const QStringList kPostedSums = {QStringLiteral(" select coalesce(") + Subquery(kGoodsInSum) + QStringLiteral(", 0), "),
-                                 QStringLiteral(" coalesce(") + Subquery(kGoodsOutSum) + QStringLiteral(", 0) ")};
-const QStringList kBalance = {QStringLiteral(" select coalesce(") + Subquery(kOpening) + QStringLiteral(", 0) "),
-                              QStringLiteral(" + coalesce(") + Subquery(kGoodsInSum) + QStringLiteral(", 0) "),
-                              QStringLiteral(" - coalesce(") + Subquery(kGoodsOutSum) + QStringLiteral(", 0) ")};
+// The posted sums are the maintained totals of the product (db/stock_totals.h): one row read.
+const QStringList kPostedSums = {QStringLiteral(" select coalesce(sum(qty_in), 0), coalesce(sum(qty_out), 0) from stktotal "),
+                                 QStringLiteral(" where pro_no = :mPro_No ")};
+const QStringList kBalance = {
+    QStringLiteral(" select coalesce((select Pro_Total from product where pro_No = :mPro_No), 0) "),
+    QStringLiteral(" + coalesce((select qty_in - qty_out from stktotal where pro_no = :mPro_No), 0) ")};
 
 SqlStatement forwardOnly(QSqlDatabase db, const QStringList &lines)
 {
     SqlStatement statement(db, lines);
     statement.query().setForwardOnly(true);
     return statement;
-}
-
-bool addSums(QSqlDatabase db, const QStringList &lines, bool goodsIn, QHash<QString, PostedSums> &sums, QString *error)
-{
-    SqlStatement statement(db, lines);
-    if (!statement.exec(error))
-        return false;
-    QSqlQuery &query = statement.query();
-    while (query.next()) {
-        PostedSums &entry = sums[query.value(0).toString()];
-        (goodsIn ? entry.in : entry.out) += query.value(1).toDouble();
-    }
-    return true;
 }
 
 } // namespace
@@ -49,7 +26,7 @@ StockBalanceQuery::StockBalanceQuery(QSqlDatabase db)
 
 QStringList StockBalanceQuery::sumStatementTexts()
 {
-    return {kGoodsInSum.join(QLatin1Char('\n')), kGoodsOutSum.join(QLatin1Char('\n'))};
+    return {kPostedSums.join(QLatin1Char('\n'))};
 }
 
 QString StockBalanceQuery::balanceStatementText()
@@ -100,14 +77,11 @@ std::optional<double> StockBalanceQuery::balance(const QString &productCode, QSt
 std::optional<QHash<QString, PostedSums>> PostedSumsByProduct(QSqlDatabase db, QString *error)
 {
     QHash<QString, PostedSums> sums;
-    if (!addSums(db,
-                 {QStringLiteral(" select pro_no, sum(pro_qty) from order1 "),
-                  QStringLiteral(" where stk_post = 2.00 group by pro_no ")},
-                 true, sums, error)
-        || !addSums(db,
-                    {QStringLiteral(" select pro_no, sum(pro_qty) from invoice1 "),
-                     QStringLiteral(" where stk_post = 1.00 group by pro_no ")},
-                    false, sums, error))
+    SqlStatement statement = forwardOnly(db, {QStringLiteral(" select pro_no, qty_in, qty_out from stktotal ")});
+    if (!statement.exec(error))
         return std::nullopt;
+    QSqlQuery &query = statement.query();
+    while (query.next())
+        sums.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble()});
     return sums;
 }

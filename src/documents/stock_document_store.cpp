@@ -190,6 +190,7 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
     , m_db(m_connection ? m_connection->database() : db)
     , m_kind(kind)
     , m_balances(m_db)
+    , m_totals(m_db)
     // Only what the grid shows: a document of a thousand lines is read in a fraction of the time.
     , m_lines(forwardOnly(m_db,
                           {QStringLiteral(" select auto, pro_no, pro_name, attrib, pro_group, pro_qty, pro_unit, for_proj from %1 ")
@@ -668,9 +669,28 @@ StockWriteResult StockDocumentStore::writeLine(const QString &number, const Line
         statement.bind(QStringLiteral("pauto"), line.autoKey);
     if (!statement.exec(&error))
         return FailedWrite(error);
+    // The product totals follow in the same transaction: the stored line's share leaves its
+    // product, the line as written now adds its own.
+    if (!stored.isEmpty() && !takeFromTotals(stored, &error))
+        return FailedWrite(error);
+    const QVariantMap written = lineValues(number, entry);
+    if (!m_totals.add(written.value(QStringLiteral("PRO_NO")).toString(), shareOf(written), &error))
+        return FailedWrite(error);
     StockWriteResult done = result(Status::Done);
     done.number = number;
     return done;
+}
+
+LineShare StockDocumentStore::shareOf(const QVariantMap &line) const
+{
+    return ShareOfLine(m_kind.lineTable, line.value(QStringLiteral("STK_POST")).toDouble(),
+                       line.value(QStringLiteral("PRO_QTY")).toDouble());
+}
+
+bool StockDocumentStore::takeFromTotals(const QVariantMap &stored, QString *error)
+{
+    const LineShare share = shareOf(stored);
+    return m_totals.add(stored.value(QStringLiteral("PRO_NO")).toString(), {-share.in, -share.out}, error);
 }
 
 StockWriteResult StockDocumentStore::saveLine(const QString &number, const LineEntry &line)
@@ -705,7 +725,7 @@ StockWriteResult StockDocumentStore::deleteLine(const QString &number, qint64 au
         SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.lineTable),
                                          QStringLiteral(" where auto =:q_inv_id ")});
         remove.bind(QStringLiteral("q_inv_id"), autoKey);
-        if (!remove.exec(&error))
+        if (!remove.exec(&error) || !takeFromTotals(stored, &error))
             return FailedWrite(error);
         return writeTotals(number);
     });

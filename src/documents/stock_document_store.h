@@ -2,6 +2,7 @@
 
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
+#include "db/stock_totals.h"
 #include "documents/document_kind.h"
 #include "ui/record_list.h"
 
@@ -159,6 +160,10 @@ private:
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
     StockWriteResult checkStock(const LineEntry &line, const QVariantMap &stored);
+    // What a line (as stored or as written) adds to its product's totals, and taking a stored
+    // line's share back out of them.
+    LineShare shareOf(const QVariantMap &line) const;
+    bool takeFromTotals(const QVariantMap &stored, QString *error);
     // Whether the stock check of a line reads a balance (a new goods-in line of a positive
     // quantity, and any purchase order line, cannot leave one below 0).
     bool checkReadsBalance(const LineEntry &line) const;
@@ -176,6 +181,7 @@ private:
     const DocumentKind &m_kind;
     StockSettings m_settings;
     StockBalanceQuery m_balances;
+    StockTotalsWriter m_totals;
     // Kept for the life of the connection, so each is prepared once.
     SqlStatement m_lines;
     SqlStatement m_storedLine;

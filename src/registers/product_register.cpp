@@ -2,6 +2,7 @@
 
 #include "common/shared_state.h"
 #include "db/stock_balance.h"
+#include "db/stock_totals.h"
 #include "registers/product_picture.h"
 #include "registers/register_statements.h"
 #include "registers/register_sticker_sheet.h"
@@ -82,7 +83,10 @@ RegisterTable ProductTable()
             QStringLiteral("PRO_NAME"),
             {"PRO_NO", "PRO_NAME", "PRO_UNIT", "PRO_GROUP", "CUT_STOCK", "ATTRIB", "LOCATE", "PRO_RORDER", "WARN_TERM", "EXPIRE"},
             {"PRO_RORDER"},
-            {"invoice1", "order1", "Tmpord1"}};
+            {"invoice1", "order1", "Tmpord1"},
+            [](QSqlDatabase db, const QString &oldCode, const QString &newCode, QString *error) {
+                return RecomputeStockTotals(db, {oldCode, newCode}, error);
+            }};
 }
 
 TRef_Part_Sql::TRef_Part_Sql(QWidget *parent)

@@ -117,7 +117,7 @@ bool SqlRegisterStore::write(bool adding, const QVariantMap &texts, const QStrin
         if (!follow.exec(error))
             return false;
     }
-    return true;
+    return !m_table.afterCodeChange || m_table.afterCodeChange(database(), oldCode, code, error);
 }
 
 bool SqlRegisterStore::remove(const QString &code, QString *error)

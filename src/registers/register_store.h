@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -21,6 +22,9 @@ struct RegisterTable
     // Line tables whose rows name a record by its key (PRO_NO): when an edit changes the code,
     // they take the new one in the same transaction, so the record keeps its history.
     QStringList followers;
+    // Run after a code change has moved the followers' rows, in the same transaction (the product
+    // register brings the totals of both codes back to the sums of their lines).
+    std::function<bool(QSqlDatabase db, const QString &oldCode, const QString &newCode, QString *error)> afterCodeChange;
 };
 
 // A register's table on the window's own connection, which it owns: the list, the duplicate

@@ -28,13 +28,7 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
         return false;
     m_exact = *sums;
     m_folded.clear();
-    QStringList codes = m_exact.keys();
-    std::sort(codes.begin(), codes.end());
-    for (const QString &code : std::as_const(codes)) {
-        const QString folded = code.toUpper();
-        if (!m_folded.contains(folded))
-            m_folded.insert(folded, m_exact.value(code));
-    }
+    m_foldedMade = false;
     return true;
 }
 
@@ -43,6 +37,16 @@ PostedSums PostedSumsLookup::find(const QString &code) const
     const auto exact = m_exact.constFind(code);
     if (exact != m_exact.constEnd())
         return *exact;
+    if (!m_foldedMade) {
+        QStringList codes = m_exact.keys();
+        std::sort(codes.begin(), codes.end());
+        for (const QString &known : std::as_const(codes)) {
+            const QString folded = known.toUpper();
+            if (!m_folded.contains(folded))
+                m_folded.insert(folded, m_exact.value(known));
+        }
+        m_foldedMade = true;
+    }
     return m_folded.value(code.toUpper());
 }
 
@@ -87,12 +91,12 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
 bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
                     QString *error)
 {
-    // The sums of each listed product come from the covering index of its lines.
+    // The sums of each listed product are its maintained totals, one row read.
     SqlStatement expired(
         db, {QStringLiteral(" select pro_no, Pro_Name, Expire, Pro_Total, Last_Buy, Last_Sale, "),
              QStringLiteral(" %1 as Exp_Date, ").arg(kExpiryKey),
-             QStringLiteral(" (select sum(Pro_Qty) from Order1 where Order1.pro_No = Product.pro_No and stk_post = 2.00) as s_in, "),
-             QStringLiteral(" (select sum(Pro_Qty) from invoice1 where invoice1.pro_No = Product.pro_No and stk_post = 1.00) as s_out "),
+             QStringLiteral(" (select qty_in from stktotal where stktotal.pro_no = Product.pro_No) as s_in, "),
+             QStringLiteral(" (select qty_out from stktotal where stktotal.pro_no = Product.pro_No) as s_out "),
              QStringLiteral(" from Product where %1 <=:mDate ").arg(kExpiryKey),
              sort == ExpirySort::Name ? QStringLiteral(" order by Pro_Name, pro_no ")
                                       : QStringLiteral(" order by Exp_Date DESC, pro_no ")});

@@ -23,7 +23,9 @@ public:
 
 private:
     QHash<QString, PostedSums> m_exact;
-    QHash<QString, PostedSums> m_folded; // upper-case code -> sums of the first such code
+    // upper-case code -> sums of the first such code; made at the first code not found as it is
+    mutable QHash<QString, PostedSums> m_folded;
+    mutable bool m_foldedMade = false;
 };
 
 enum class ReorderSort { Code, Name };   // "รหัสสินค้า", "ชื่อสินค้า"

@@ -57,19 +57,11 @@ std::optional<QString> textProblem(const QString &text, int width, const QString
     return std::nullopt;
 }
 
-// The balance of the product p.pro_no: its opening quantity plus goods in minus goods out, each sum
-// answered from the covering index of its line table.
+// The balance of the product p.pro_no: its opening quantity plus goods in minus goods out, read from
+// the product's maintained totals.
 const QString kBalanceOfP = QStringLiteral(
     " coalesce(p.pro_total, 0) "
-    " + coalesce((select sum(o.pro_qty) from order1 o where o.pro_no = p.pro_no and o.stk_post = :goods_in_post), 0) "
-    " - coalesce((select sum(i.pro_qty) from invoice1 i where i.pro_no = p.pro_no and i.stk_post = :goods_out_post), 0) ");
-
-// Binds the posting codes of kBalanceOfP.
-void bindBalance(SqlStatement &statement)
-{
-    statement.bind(QStringLiteral("goods_in_post"), GoodsInKind().stockPost)
-        .bind(QStringLiteral("goods_out_post"), GoodsOutKind().stockPost);
-}
+    " + coalesce((select t.qty_in - t.qty_out from stktotal t where t.pro_no = p.pro_no), 0) ");
 
 const QString kCountColumns = QStringLiteral(
     " select c.auto, c.cnt_name, c.cnt_note, c.cnt_scope, c.cnt_state, c.start_date, c.start_time, c.start_user, "
@@ -253,7 +245,6 @@ bool CountStore::start(const QString &givenName, const CountScope &scope, const 
                                             QStringLiteral(" from product p ")}
                                     + where);
     expected.bind(QStringLiteral("cnt_id"), started->id).bind(QStringLiteral("not_counted"), QStringLiteral("0"));
-    bindBalance(expected);
     for (int i = 0; i < scope.groups.size(); ++i)
         expected.bind(QStringLiteral("group%1").arg(i), scope.groups.at(i));
     if (!scope.fromCode.isEmpty())
@@ -578,7 +569,6 @@ bool CountStore::rows(const CountInfo &count, QList<CountRow> *list, CountProble
          QStringLiteral(" group by pro_no) e on e.pro_no = l.pro_no "),
          QStringLiteral(" where l.cnt_id = :cnt_id order by coalesce(p.pro_group, :no_group), l.pro_no ")});
     read.bind(QStringLiteral("entries_of"), count.id).bind(QStringLiteral("cnt_id"), count.id).bind(QStringLiteral("no_group"), QStringLiteral(""));
-    bindBalance(read);
     if (!read.exec(&error))
         return failed(QStringLiteral("cannot read the count's products"), error, problem);
     list->clear();

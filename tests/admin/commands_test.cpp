@@ -189,6 +189,39 @@ TEST_F(DataCommandsTest, TableNamesOfOthersNeverReachAStatement)
     EXPECT_GT(count(QStringLiteral("invoice1")), 0);
 }
 
+// A product total edited by hand, and one of a product without lines: the check names both and
+// fails, the repair rebuilds the totals from the lines and the check passes again.
+TEST_F(DataCommandsTest, ProductTotalsThatDisagreeWithTheLinesAreFoundAndRebuilt)
+{
+    QString tampered;
+    {
+        const auto connection = connect();
+        QSqlQuery query(connection->database());
+        ASSERT_TRUE(query.exec(QStringLiteral("select min(pro_no) from stktotal where qty_in > 0")) && query.next());
+        tampered = query.value(0).toString();
+        ASSERT_FALSE(tampered.isEmpty());
+        query.finish();
+        ASSERT_TRUE(query.prepare(QStringLiteral("update stktotal set qty_in = qty_in + 1 where pro_no = :code")));
+        query.bindValue(QStringLiteral(":code"), tampered);
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        ASSERT_TRUE(query.exec(QStringLiteral("insert into stktotal (pro_no, qty_in, qty_out) values ('NOLINES', 0, 4)")))
+            << query.lastError().text().toStdString();
+    }
+    const QString dir = folder.folder();
+    const CommandResult check = run({QStringLiteral("check"), dir});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.out.contains(QStringLiteral("product %1 differ").arg(tampered))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("product NOLINES differ"))) << check.out.toStdString();
+    ExpectOneFailureLine(check, QStringLiteral("check"));
+
+    const CommandResult repair = run({QStringLiteral("repair"), dir});
+    EXPECT_EQ(repair.exitCode, 0) << repair.err.toStdString();
+    EXPECT_TRUE(repair.out.contains(QStringLiteral("product %1 differ").arg(tampered))) << repair.out.toStdString();
+    EXPECT_TRUE(repair.out.contains(QStringLiteral("(repaired)"))) << repair.out.toStdString();
+    const CommandResult again = run({QStringLiteral("check"), dir});
+    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+}
+
 // The files of the folder as a writer killed in the middle of its transaction leaves them: the
 // database with pages already written and the journal that holds their earlier contents.
 void CopyMidTransaction(const QString &databasePath, const QString &target)

@@ -8,9 +8,11 @@
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
+#include "db/stock_totals.h"
 #include "engine/transaction.h"
 #include "temp_data_folder.h"
 #include "test_engine.h"
+#include "test_rows.h"
 #include "../common/qt_printers.h"
 
 #include <QDir>
@@ -181,6 +183,7 @@ TEST_F(DbFixture, TablesAndColumnsAreExactlyTheDocumentedOnes)
                                 "IN_NO:T11 OUT_NO:T11")},
         {"stkcount1", documented("AUTO:A CNT_ID:I PRO_NO:T15 EXPECTED:D")},
         {"stkcount2", documented("AUTO:A CNT_ID:I PRO_NO:T15 QTY:D USRNAME:T16 COMPUTER:T50 ENTRY_DATE:T10 ENTRY_TIME:T8")},
+        {"stktotal", documented("PRO_NO:T15 QTY_IN:D QTY_OUT:D")},
     };
     QStringList tables;
     QSqlQuery q(db());
@@ -277,10 +280,9 @@ TEST_F(DbFixture, BalanceCountsGoodsInAndOutButNeverPurchaseOrders)
          {{"pno", "P-7"}, {"pname", "test"}, {"pcut", "1"}}); // PRO_TOTAL left empty
     const QList<QPair<QString, double>> lines = {{"order1", 2}, {"invoice1", 1}, {"Tmpord1", 6}};
     const double quantities[] = {10, 3, 50};
+    // Written as every line is, with its share of the product totals.
     for (int i = 0; i < 3; ++i)
-        exec({QStringLiteral(" insert into %1 (inv_no, pro_no, pro_qty, stk_post) ").arg(lines[i].first),
-              " values (:pinv_no, :ppro_no, :ppro_qty, :pstk_post) "},
-             {{"pinv_no", "X"}, {"ppro_no", "P-7"}, {"ppro_qty", quantities[i]}, {"pstk_post", lines[i].second}});
+        InsertTestRow(db(), lines[i].first, {{"INV_NO", "X"}, {"PRO_NO", "P-7"}, {"PRO_QTY", quantities[i]}, {"STK_POST", lines[i].second}});
     QString error;
     StockBalanceQuery balances(db());
     EXPECT_EQ(balances.balance(QStringLiteral("P-7"), &error), std::optional<double>(7));
@@ -413,7 +415,7 @@ void MakeFirstVersionFile(const TempDataFolder &folder)
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1_lookup2").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX %1_lookup2 ON %1 (PRO_NO, STK_POST)").arg(QLatin1String(table))));
     }
-    for (const char *table : {"stkcount", "stkcount1", "stkcount2"})
+    for (const char *table : {"stkcount", "stkcount1", "stkcount2", "stktotal"})
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 1")));
 }
@@ -479,23 +481,21 @@ TEST(Schema, AFileOfTheFirstBuildIsUpgradedWithTheBalanceAndReportIndexes)
         QSqlQuery statistics(db);
         EXPECT_TRUE(statistics.exec(QStringLiteral("SELECT count(*) FROM sqlite_stat1"))) << statistics.lastError().text().toStdString();
 
+        // A balance is the product's row and its totals row, each found by its key.
         const QStringList sums = StockBalanceQuery::sumStatementTexts();
-        ASSERT_EQ(sums.size(), 2);
-        EXPECT_EQ(queryPlan(db, sums[0]), QStringLiteral("SEARCH Order1 USING COVERING INDEX order1_lookup2 (PRO_NO=? AND STK_POST=?)"));
-        EXPECT_EQ(queryPlan(db, sums[1]), QStringLiteral("SEARCH invoice1 USING COVERING INDEX invoice1_lookup2 (PRO_NO=? AND STK_POST=?)"));
-        // The balance asks them together in one statement, still from the indexes alone.
+        ASSERT_EQ(sums.size(), 1);
+        EXPECT_EQ(queryPlan(db, sums[0]), QStringLiteral("SEARCH stktotal USING INDEX stktotal_key (PRO_NO=?)"));
         const QString plan = queryPlan(db, StockBalanceQuery::balanceStatementText());
-        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH Order1 USING COVERING INDEX order1_lookup2"))) << plan.toStdString();
-        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH invoice1 USING COVERING INDEX invoice1_lookup2"))) << plan.toStdString();
-        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN Order1")) || plan.contains(QStringLiteral("SCAN invoice1")))
+        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH stktotal USING INDEX stktotal_key"))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH product USING INDEX product_key"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN stktotal")) || plan.contains(QStringLiteral("SCAN product")))
             << plan.toStdString();
     }
 }
 
 TEST_F(DbFixture, ABalanceOnScreenDoesNotHoldOtherConnectionsWritesBack)
 {
-    exec({" insert into order1 (inv_no, pro_no, pro_qty, stk_post) values (:pinv_no, :ppro_no, :ppro_qty, 2.00) "},
-         {{"pinv_no", "RECV3000001"}, {"ppro_no", "P-1"}, {"ppro_qty", 4.0}});
+    InsertTestRow(db(), QStringLiteral("order1"), {{"INV_NO", "RECV3000001"}, {"PRO_NO", "P-1"}, {"PRO_QTY", 4.0}, {"STK_POST", 2.0}});
     StockBalanceQuery balances(db());
     QString error;
     ASSERT_EQ(balances.balance(QStringLiteral("P-1"), &error), std::optional<double>(4)) << error.toStdString();
@@ -506,10 +506,35 @@ TEST_F(DbFixture, ABalanceOnScreenDoesNotHoldOtherConnectionsWritesBack)
     ASSERT_TRUE(other) << error.toStdString();
     Transaction write(other->database());
     ASSERT_TRUE(write.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
-    QSqlQuery insert(other->database());
-    ASSERT_TRUE(insert.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_qty, stk_post) values ('ISSU1000001', 'P-1', 1, 1.00)")));
+    InsertTestRow(other->database(), QStringLiteral("invoice1"),
+                  {{"INV_NO", "ISSU1000001"}, {"PRO_NO", "P-1"}, {"PRO_QTY", 1.0}, {"STK_POST", 1.0}});
     EXPECT_TRUE(write.commit(&error)) << error.toStdString();
     EXPECT_EQ(balances.balance(QStringLiteral("P-1"), &error), std::optional<double>(3));
+}
+
+// Data of the version before the product totals get them, built from the lines, when the program
+// opens the data for work.
+TEST(Schema, TheUpgradeBuildsTheProductTotalsFromTheLines)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    ASSERT_TRUE(MakeDataVersion(folder, kMaintainedTotalsSchemaVersion - 1, &error)) << error.toStdString();
+    const auto connection = OpenDataConnection(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
+    EXPECT_EQ(version, kSchemaVersion);
+    // Every product with posted lines has its row, each equal to its lines.
+    EXPECT_GT(TestScalar(db, QStringLiteral("select count(*) from stktotal")).toInt(), 0);
+    EXPECT_EQ(TestScalar(db, QStringLiteral("select count(*) from stktotal")),
+              TestScalar(db, QStringLiteral("select count(*) from (select pro_no from order1 where stk_post = 2 union "
+                                            "select pro_no from invoice1 where stk_post = 1) codes")));
+    QStringList differing;
+    ASSERT_TRUE(FindStockTotalDifferences(db, &differing, &error)) << error.toStdString();
+    EXPECT_EQ(differing, QStringList());
 }
 
 // The program upgrades data of an earlier build when it opens them for work, and only after a copy

@@ -1,4 +1,6 @@
 #include "documents_fixture.h"
+
+#include "db/stock_totals.h"
 #include "test_rows.h"
 
 #include "db/row_insert.h"
@@ -98,4 +100,12 @@ double DocumentsFixture::balance(const QString &product)
     const std::optional<double> value = query.balance(product, &error);
     EXPECT_TRUE(value) << error.toStdString();
     return value.value_or(-1e9);
+}
+
+void DocumentsFixture::expectTotalsMatchLines()
+{
+    QStringList differing;
+    QString error;
+    ASSERT_TRUE(FindStockTotalDifferences(db(), &differing, &error)) << error.toStdString();
+    EXPECT_EQ(differing, QStringList());
 }

@@ -35,6 +35,8 @@ protected:
     // The line keys of a document in the order of entry.
     QList<qint64> lineKeys(StockDocumentStore &store, const QString &number);
     double balance(const QString &product);
+    // The maintained product totals equal the sums of the lines (the check finds no difference).
+    void expectTotalsMatchLines();
 
     TempDataFolder folder;
 

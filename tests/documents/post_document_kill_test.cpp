@@ -164,7 +164,7 @@ TEST_F(PostDocumentKillTest, EveryDocumentIsWholeOrAbsentAndNoNumberIsIssuedTwic
     for (int p = 0; p < 4; ++p) {
         const QString product = QStringLiteral("K%1").arg(p);
         EXPECT_EQ(balance(product), 1e9 + received.value(product) - issued.value(product)) << product.toStdString();
-    }
+    }    expectTotalsMatchLines();
 }
 
 } // namespace

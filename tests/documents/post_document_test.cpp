@@ -469,7 +469,7 @@ TEST_F(PostDocumentTest, FourProcessesAtOnce)
     for (const QString &product : products) {
         EXPECT_GE(balance(product), 0.0) << product.toStdString();
         EXPECT_EQ(balance(product), opening - issued.value(product)) << product.toStdString();
-    }
+    }    expectTotalsMatchLines();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace {
 
 using Status = StockWriteResult::Status;
@@ -255,6 +257,7 @@ TEST_F(StoreTest, RemainingQuantityRule)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("delete from invoice1")));
         ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("delete from order1")));
+        ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("delete from stktotal"))); // the lines' totals go with them
         auto store = openStore(*c.kind);
         const QString number = addHeader(*store);
         if (c.stored == 0) {
@@ -355,6 +358,73 @@ TEST_F(StoreTest, APostedDocumentIsOneUnit)
     EXPECT_EQ(posted.number, QStringLiteral("ISSU1000001"));
     EXPECT_EQ(lineKeys(*store, posted.number).size(), 2);
     EXPECT_EQ(balance(QStringLiteral("P001")), 2.0);
+}
+
+// Every kind of line write moves the product totals with it: after each step the totals of every
+// product are what its lines say, and a refused write leaves them as they were.
+TEST_F(StoreTest, TheProductTotalsFollowEveryLineWrite)
+{
+    addProduct(QStringLiteral("P002"), 0);
+    auto in = openStore(GoodsInKind());
+    auto out = openStore(GoodsOutKind());
+    auto order = openStore(PurchaseOrderKind());
+    const QString received = addHeader(*in);
+    const QString issued = addHeader(*out);
+    const auto lineOf = [&](StockDocumentStore &store, const char *code, double quantity) {
+        QVariantMap product;
+        QString error;
+        EXPECT_TRUE(store.readProduct(false, QString::fromLatin1(code), &product, &error));
+        LineEntry line = LineEntry::ofProduct(product);
+        line.quantity = quantity;
+        return line;
+    };
+    const struct
+    {
+        const char *step;
+        std::function<StockWriteResult()> write;
+        Status status;
+        PostedSums p001, p002, srv;
+    } steps[] = {
+        {"goods in", [&] { return addLine(*in, received, QStringLiteral("P001"), 4); }, Status::Done, {4, 0}, {}, {}},
+        {"goods out", [&] { return addLine(*out, issued, QStringLiteral("P001"), 6); }, Status::Done, {4, 6}, {}, {}},
+        {"a product not counted", [&] { return addLine(*out, issued, QStringLiteral("SRV"), 2); }, Status::Done, {4, 6}, {}, {0, 2}},
+        {"a purchase order", [&] { return addLine(*order, addHeader(*order), QStringLiteral("P002"), 50); }, Status::Done, {4, 6}, {}, {0, 2}},
+        {"a goods-in quantity corrected", [&] { return correct(*in, received, lineKeys(*in, received).first(), 7); },
+         Status::Done, {7, 6}, {}, {0, 2}},
+        {"a goods-in line moved to another product",
+         [&] { return correct(*in, received, lineKeys(*in, received).first(), 7, QStringLiteral("P002")); },
+         Status::NotEnoughStock, {7, 6}, {}, {0, 2}},
+        {"a goods-out line moved to another product",
+         [&] { return correct(*out, issued, lineKeys(*out, issued).first(), 1, QStringLiteral("P002")); },
+         Status::NotEnoughStock, {7, 6}, {}, {0, 2}},
+        {"more goods in", [&] { return addLine(*in, received, QStringLiteral("P002"), 3); }, Status::Done, {7, 6}, {3, 0}, {0, 2}},
+        {"a goods-out line moved", [&] { return correct(*out, issued, lineKeys(*out, issued).first(), 2, QStringLiteral("P002")); },
+         Status::Done, {7, 0}, {3, 2}, {0, 2}},
+        {"a goods-out line deleted", [&] { return out->deleteLine(issued, lineKeys(*out, issued).first()); }, Status::Done,
+         {7, 0}, {3, 0}, {0, 2}},
+        {"a goods-in line deleted", [&] { return in->deleteLine(received, lineKeys(*in, received).last()); }, Status::Done,
+         {7, 0}, {}, {0, 2}},
+        {"a document posted whole",
+         [&] { return out->postDocument(out->newHeader(), {lineOf(*out, "P001", 5), lineOf(*out, "SRV", 1)}, {}); },
+         Status::Done, {7, 5}, {}, {0, 3}},
+        {"a document refused on its last line",
+         [&] { return out->postDocument(out->newHeader(), {lineOf(*out, "P001", 5), lineOf(*out, "P001", 3)}, {}); },
+         Status::NotEnoughStock, {7, 5}, {}, {0, 3}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        const StockWriteResult written = step.write();
+        ASSERT_EQ(written.status, step.status) << written.error.toStdString();
+        StockBalanceQuery totals(db());
+        QString error;
+        for (const auto &[code, expected] : {std::pair{"P001", step.p001}, std::pair{"P002", step.p002}, std::pair{"SRV", step.srv}}) {
+            const std::optional<PostedSums> kept = totals.posted(QString::fromLatin1(code), &error);
+            ASSERT_TRUE(kept) << error.toStdString();
+            EXPECT_EQ(kept->in, expected.in) << code;
+            EXPECT_EQ(kept->out, expected.out) << code;
+        }
+        expectTotalsMatchLines();
+    }
 }
 
 // A long goods-in document keeps every line in the order given with its own values, whether its

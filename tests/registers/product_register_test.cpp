@@ -4,10 +4,12 @@
 #include "register_fixture.h"
 
 #include "common/shared_state.h"
+#include "db/stock_totals.h"
 #include "engine/damage_mark.h"
 #include "engine/transaction.h"
 #include "registers/office_window.h"
 #include "test_engine.h"
+#include "test_rows.h"
 #include "registers/product_picture.h"
 #include "registers/product_register.h"
 #include "registers/register_sticker_sheet.h"
@@ -111,6 +113,29 @@ TEST_F(ProductRegister, AChangedCodeTakesTheDocumentLinesAlongAndKeepsTheBalance
     EXPECT_EQ(window.stockText(), QStringLiteral("4"));
     for (const char *table : {"order1", "invoice1", "Tmpord1"})
         EXPECT_EQ(lineCodes(table), QStringLiteral("NEW,OTHER")) << table;
+}
+
+// The product totals follow a code change in the same save: the new code takes the old one's lines
+// on top of lines a removed product of that code left behind, and the old code keeps nothing.
+TEST_F(ProductRegister, AChangedCodeTakesTheProductTotalsAlong)
+{
+    product(QStringLiteral("OLD"), QStringLiteral("1"), 1.0);
+    line("order1", QStringLiteral("OLD"), 5, 2);
+    line("invoice1", QStringLiteral("OLD"), 2, 1);
+    line("order1", QStringLiteral("NEW"), 3, 2); // left by a product no longer in the register
+    TRef_Part_Sql window;
+    show(window, QStringLiteral("OLD"));
+    Trigger(window, "Edit");
+    window.fields()->setText(QStringLiteral("PRO_NO"), QStringLiteral("NEW"));
+    Trigger(window, "Save");
+    EXPECT_EQ(dialogs.shown(), QStringList());
+    EXPECT_EQ(window.stockText(), QStringLiteral("7"));
+    EXPECT_EQ(TestScalar(db(), QStringLiteral("select qty_in - qty_out from stktotal where pro_no = 'NEW'")).toDouble(), 6.0);
+    EXPECT_EQ(TestScalar(db(), QStringLiteral("select count(*) from stktotal where pro_no = 'OLD' and (qty_in <> 0 or qty_out <> 0)")).toInt(), 0);
+    QStringList differing;
+    QString error;
+    ASSERT_TRUE(FindStockTotalDifferences(db(), &differing, &error)) << error.toStdString();
+    EXPECT_EQ(differing, QStringList());
 }
 
 TEST_F(ProductRegister, ASaveThatFailsSaysSoAndKeepsWhatWasTyped)

@@ -293,12 +293,12 @@ TEST_F(CountFixture, DataOfThePreviousVersionGetTheCountTables)
     store.reset();
     addProduct(QStringLiteral("A1"), 3);
     QString error;
-    ASSERT_TRUE(MakePreviousDataVersion(folder, &error)) << error.toStdString();
+    ASSERT_TRUE(MakeDataVersion(folder, kStockCountSchemaVersion - 1, &error)) << error.toStdString();
     const auto connection = OpenDataConnection(&error);
     ASSERT_TRUE(connection) << error.toStdString();
     int version = 0;
     ASSERT_TRUE(ReadDataVersion(connection->database(), &version, &error)) << error.toStdString();
-    EXPECT_EQ(version, kStockCountSchemaVersion);
+    EXPECT_EQ(version, kSchemaVersion);
     CountStore upgraded(connection->database());
     CountInfo count;
     CountProblem problem;

@@ -118,9 +118,9 @@ void TempDataFolder::use() const
     shared.DbMultiUser = true;
 }
 
-bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
+bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
 {
-    static_assert(kSchemaVersion == kStockCountSchemaVersion, "the previous version lacks the stock count tables");
+    static_assert(kSchemaVersion == kMaintainedTotalsSchemaVersion, "the tables each version adds are dropped below");
     const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
     if (!connection)
         return false;
@@ -131,16 +131,26 @@ bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
         *error = query.lastError().text();
         return false;
     };
-    for (const char *table : {"stkcount", "stkcount1", "stkcount2"}) {
-        if (!run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))))
+    QStringList added;
+    if (version < kMaintainedTotalsSchemaVersion)
+        added.append(QStringLiteral("stktotal"));
+    if (version < kStockCountSchemaVersion)
+        added += {QStringLiteral("stkcount"), QStringLiteral("stkcount1"), QStringLiteral("stkcount2")};
+    for (const QString &table : added) {
+        if (!run(QStringLiteral("DROP TABLE %1").arg(table)))
             return false;
     }
     if (!folder.onServer())
-        return run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion - 1)); // a pragma takes no parameter
+        return run(QStringLiteral("PRAGMA user_version = %1").arg(version)); // a pragma takes no parameter
     query.prepare(QStringLiteral("UPDATE larderon_schema SET version = :version"));
-    query.bindValue(QStringLiteral(":version"), kSchemaVersion - 1);
+    query.bindValue(QStringLiteral(":version"), version);
     if (query.exec())
         return true;
     *error = query.lastError().text();
     return false;
+}
+
+bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error)
+{
+    return MakeDataVersion(folder, kSchemaVersion - 1, error);
 }

@@ -41,6 +41,9 @@ private:
 // kSchemaVersion - 1, without the tables the last version added. Through a connection that
 // upgrades nothing.
 bool MakePreviousDataVersion(const TempDataFolder &folder, QString *error);
+// The data turned into those of an earlier version: the tables later versions add dropped, the
+// version stamped.
+bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error);
 
 // For tests that need a server database of their own: a new empty database on the test server,
 // and dropping it (with every session still on it).
