@@ -2,10 +2,12 @@
 
 #include "db/schema.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 AdminFixture::AdminFixture()
     : folder(true)
@@ -35,8 +37,17 @@ QString AdminFixture::appPathText() const
 
 std::unique_ptr<Connection> AdminFixture::connect() const
 {
+    // A server ends the session of a command that has just exited a moment later, and releases its
+    // connection slots only then: after compaction or repair, which hold every slot, the next
+    // connection may find them taken for that moment.
     QString error;
-    auto connection = OpenDataConnection({folder.databasePath(), 5, true, {}}, &error);
+    std::unique_ptr<Connection> connection;
+    QDeadlineTimer deadline(5000);
+    do {
+        connection = OpenDataConnection({folder.databasePath(), 5, true, {}}, &error);
+        if (!connection && error.contains(QStringLiteral("connections are in use")))
+            QThread::msleep(50);
+    } while (!connection && error.contains(QStringLiteral("connections are in use")) && !deadline.hasExpired());
     EXPECT_TRUE(connection) << error.toStdString();
     return connection;
 }
