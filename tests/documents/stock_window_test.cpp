@@ -1,5 +1,6 @@
 // The stock document window on the offscreen platform, its dialogs answered by FakeDialogs.
 #include "documents_fixture.h"
+#include "open_previews.h"
 
 #include "common/dates.h"
 #include "common/shared_state.h"
@@ -37,16 +38,6 @@
 #include <thread>
 
 namespace {
-
-QList<ReportPreview *> OpenPreviews()
-{
-    QList<ReportPreview *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *preview = qobject_cast<ReportPreview *>(widget))
-            previews.append(preview);
-    }
-    return previews;
-}
 
 template <typename T>
 T *child(QWidget &window, const char *name)

@@ -1,4 +1,5 @@
 #include "printing/print_request.h"
+#include "open_previews.h"
 #include "printing_fixture.h"
 
 #include "common/shared_state.h"
@@ -13,16 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QList<ReportPreview *> OpenPreviews()
-{
-    QList<ReportPreview *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *preview = qobject_cast<ReportPreview *>(widget))
-            previews.append(preview);
-    }
-    return previews;
-}
 
 void CloseAndDeletePreviews()
 {

@@ -1,5 +1,6 @@
 // The purchasing buttons of the stock document window, offscreen, dialogs answered by FakeDialogs.
 #include "documents_fixture.h"
+#include "open_previews.h"
 
 #include "common/shared_state.h"
 #include "db/purchase_order_state.h"
@@ -22,16 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-QList<ReportPreview *> OpenPreviews()
-{
-    QList<ReportPreview *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *preview = qobject_cast<ReportPreview *>(widget))
-            previews.append(preview);
-    }
-    return previews;
-}
 
 class PurchaseWindowTest : public DocumentsFixture
 {

@@ -1,4 +1,5 @@
 #include "reports_fixture.h"
+#include "open_previews.h"
 #include "test_rows.h"
 
 #include "db/data_connection.h"
@@ -100,12 +101,3 @@ QVariantList JsonColumn(const QJsonObject &report, const QString &key)
     return values;
 }
 
-QList<ReportPreview *> OpenPreviews()
-{
-    QList<ReportPreview *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *preview = qobject_cast<ReportPreview *>(widget))
-            previews.append(preview);
-    }
-    return previews;
-}

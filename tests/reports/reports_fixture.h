@@ -1,5 +1,7 @@
 #pragma once
 
+#include "open_previews.h"
+
 #include "../common/qt_printers.h"
 #include "engine/connection.h"
 #include "temp_data_folder.h"
@@ -41,9 +43,6 @@ protected:
     TempDataFolder folder;
     std::unique_ptr<Connection> connection;
 };
-
-// Every preview window open now (shown on their own, as without a main window), oldest first.
-QList<ReportPreview *> OpenPreviews();
 
 // The texts of the items with tag on every page, in order.
 QStringList TextsOf(const ReportDocument &document, const QString &tag);
