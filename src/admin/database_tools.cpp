@@ -1,5 +1,7 @@
 #include "admin/database_tools.h"
 
+#include "audit/audit_chain.h"
+
 #include "purchasing/purchase_orders.h"
 
 #include "db/data_connection.h"
@@ -83,6 +85,7 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
 {
     *result = {};
     MaintenanceOptions options = DataMaintenanceOptions();
+    AuditChainReport chain;
     // The version of the data as the check saw it, read without upgrading anything.
     options.checkData = [&](QSqlDatabase db, QStringList *findings, bool *sound, QString *failure) {
         if (!ReadDataVersion(db, &result->version, failure))
@@ -123,9 +126,32 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
             findings->append(totals);
             *sound = *sound && totals.isEmpty();
         }
+        // The audit trail's chain, row by row.
+        if (known && result->version >= kAuditSchemaVersion) {
+            if (!VerifyAuditChain(db, &chain, failure))
+                return false;
+            for (const AuditChainProblem &problem : chain.problems)
+                findings->append(problem.text());
+            if (chain.ok())
+                findings->append(QStringLiteral("Audit trail: %1 rows, the chain verifies").arg(chain.rows));
+            else
+                result->firstBadAuditRow = chain.problems.first().seq;
+            *sound = *sound && chain.ok();
+        }
         return true;
     };
-    return CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options);
+    if (!CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options))
+        return false;
+    if (chain.needsMarker()) {
+        // The trail goes on after a row that says where the chain was found broken.
+        QString failure;
+        const std::unique_ptr<Connection> connection = OpenDataConnectionAsIs(ToolsConnectionSettings(databasePath), &failure);
+        if (!connection || !MarkBrokenChain(connection->database(), chain, &failure))
+            result->findings.append(QStringLiteral("The row saying the chain was found broken could not be added (%1)").arg(failure));
+        else
+            result->findings.append(QStringLiteral("A row saying the chain was found broken was added; the trail goes on from it"));
+    }
+    return true;
 }
 
 QString FinishedText()

@@ -44,7 +44,12 @@ struct DataCheckResult
     QStringList findings;
     int version = 0;
     bool sound = false;
+    // The first row of the audit trail's chain that was changed, removed or inserted by hand; 0
+    // when the chain verifies.
+    qint64 firstBadAuditRow = 0;
 };
+// A broken audit chain is reported among the findings, and (once per break) a row saying so is added
+// to the trail, which goes on from it.
 bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QString *error);
 
 // The messages of the tools.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/audit_trail.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
 #include "db/stock_totals.h"
@@ -154,8 +155,8 @@ public:
 private:
     StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind);
     std::optional<QString> lastNumber(QString *error);
-    // Runs write in one transaction under the write lock: committed when it is done, rolled back
-    // (nothing of it kept) otherwise.
+    // Runs write in one transaction under the write lock: committed when it is done (with its rows
+    // of the audit trail, written last), rolled back (nothing of it kept) otherwise.
     StockWriteResult underWriteLock(const std::function<StockWriteResult()> &write);
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
@@ -189,6 +190,9 @@ private:
     SqlStatement m_updateLine;
     SqlStatement m_linesTotal;
     SqlStatement m_updateTotals;
+    SqlStatement m_storedTotals;
+    // The trail rows of the write in progress.
+    AuditRecorder m_audit;
 };
 
 // The same result as a failure of the engine, for the callers' error paths.

@@ -5,6 +5,7 @@
 #include "db/data_version.h"
 #include "db/passwords.h"
 #include "db/row_insert.h"
+#include "audit/audit_chain.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
@@ -535,6 +536,31 @@ TEST(Schema, TheUpgradeBuildsTheProductTotalsFromTheLines)
     QStringList differing;
     ASSERT_TRUE(FindStockTotalDifferences(db, &differing, &error)) << error.toStdString();
     EXPECT_EQ(differing, QStringList());
+}
+
+// Data of the version before the audit trail get the trail with an empty chain, which the first write
+// after the upgrade starts and the check verifies.
+TEST(Schema, TheUpgradeAddsAnEmptyAuditChainThatWritesContinue)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    ASSERT_TRUE(MakeDataVersion(folder, kAuditSchemaVersion - 1, &error)) << error.toStdString();
+    const auto connection = OpenDataConnection(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
+    EXPECT_EQ(version, kSchemaVersion);
+    EXPECT_EQ(TestScalar(db, QStringLiteral("select count(*) from audit_trail")).toInt(), 0);
+    EXPECT_EQ(TestScalar(db, QStringLiteral("select head_seq from audit_head where id = 1")).toInt(), 0);
+    ASSERT_TRUE(RecordAuditEvent(db, {AuditAction::Backup, {}, {}, {}, {}, {}, {}}, &error)) << error.toStdString();
+    AuditChainReport chain;
+    ASSERT_TRUE(VerifyAuditChain(db, &chain, &error)) << error.toStdString();
+    EXPECT_TRUE(chain.ok());
+    EXPECT_EQ(chain.rows, 1);
+    EXPECT_EQ(chain.headSeq, 1);
 }
 
 // The program upgrades data of an earlier build when it opens them for work, and only after a copy

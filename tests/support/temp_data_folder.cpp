@@ -120,7 +120,7 @@ void TempDataFolder::use() const
 
 bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
 {
-    static_assert(kSchemaVersion == kMaintainedTotalsSchemaVersion, "the tables each version adds are dropped below");
+    static_assert(kSchemaVersion == kAuditSchemaVersion, "the tables each version adds are dropped below");
     const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
     if (!connection)
         return false;
@@ -132,6 +132,8 @@ bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
         return false;
     };
     QStringList added;
+    if (version < kAuditSchemaVersion)
+        added += {QStringLiteral("audit_trail"), QStringLiteral("audit_head")};
     if (version < kMaintainedTotalsSchemaVersion)
         added.append(QStringLiteral("stktotal"));
     if (version < kStockCountSchemaVersion)
