@@ -1,6 +1,7 @@
 #include "admin/database_tools.h"
 
 #include "audit/audit_chain.h"
+#include "audit/audit_trail.h"
 
 #include "purchasing/purchase_orders.h"
 
@@ -39,9 +40,21 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
     return true;
 }
 
+bool RecordDataEvent(const QString &databasePath, const QString &action, const QVariantMap &values, QString *error)
+{
+    QString failure;
+    const auto connection = OpenDataConnection(ToolsConnectionSettings(databasePath), &failure);
+    if (connection && RecordAuditEvent(connection->database(), action, {}, values, &failure))
+        return true;
+    if (error)
+        *error = QStringLiteral("The %1 was done, but the audit trail could not record it: %2").arg(action, failure);
+    return false;
+}
+
 bool CompactData(const QString &databasePath, QString *error)
 {
-    return CompactDatabase(databasePath, error, DataMaintenanceOptions());
+    return CompactDatabase(databasePath, error, DataMaintenanceOptions())
+           && RecordDataEvent(databasePath, AuditAction::Compact, {}, error);
 }
 
 bool RepairData(const QString &databasePath, QString *report, QString *error,
@@ -51,7 +64,8 @@ bool RepairData(const QString &databasePath, QString *report, QString *error,
     options.acceptLoss = acceptLoss;
     if (!RepairDatabase(databasePath, report, error, options))
         return false;
-    return RebuildTotalsIfNeeded(databasePath, report, error);
+    return RebuildTotalsIfNeeded(databasePath, report, error)
+           && RecordDataEvent(databasePath, AuditAction::Repair, {{QStringLiteral("REPORT"), report->left(1000)}}, error);
 }
 
 bool RebuildTotalsIfNeeded(const QString &databasePath, QString *report, QString *error)

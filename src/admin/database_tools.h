@@ -30,6 +30,11 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
 // files of other programs and of newer builds. acceptLoss is asked, with the repair's findings,
 // before a repaired copy that lacks rows which could not be read replaces the file; without it
 // such a copy is never put in place.
+// Records a maintenance of the data (backup, restore, repair, compaction ...) in the audit trail of
+// the data of databasePath, in a transaction of its own once the work is done. A failure says that
+// the work itself was done.
+bool RecordDataEvent(const QString &databasePath, const QString &action, const QVariantMap &values, QString *error);
+
 bool CompactData(const QString &databasePath, QString *error);
 bool RepairData(const QString &databasePath, QString *report, QString *error,
                 const std::function<bool(const QString &report)> &acceptLoss = {});

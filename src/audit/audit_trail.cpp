@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -285,4 +286,33 @@ bool RecordAuditEvent(QSqlDatabase db, const AuditEntry &entry, QString *error)
     AuditRecorder recorder(db);
     recorder.add(entry);
     return recorder.flush(error) && transaction.commit(error);
+}
+
+bool RecordAuditEvent(QSqlDatabase db, const QString &action, const QString &key, const QVariantMap &values,
+                      QString *error)
+{
+    AuditEntry entry;
+    entry.action = action;
+    entry.key = key;
+    entry.after = values;
+    return RecordAuditEvent(db, entry, error);
+}
+
+bool ReadRowForAudit(QSqlDatabase db, const QString &table, const QString &keyColumn, const QVariant &key,
+                     QVariantMap *row, QString *error)
+{
+    row->clear();
+    SqlStatement select(db, {QStringLiteral(" select * from %1 where %2 = :audited_key ").arg(table, keyColumn)});
+    select.query().setForwardOnly(true);
+    select.bind(QStringLiteral("audited_key"), key);
+    if (!select.exec(error))
+        return false;
+    QSqlQuery &query = select.query();
+    if (query.next()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            row->insert(record.fieldName(i).toUpper(), query.value(i));
+    }
+    query.finish();
+    return true;
 }

@@ -97,5 +97,14 @@ private:
     std::unique_ptr<SqlStatement> m_moveHead;
 };
 
+// One row of table as it is stored (keyed by upper-case column names), to record a change of it: the
+// row whose keyColumn equals key, or an empty map when there is none.
+bool ReadRowForAudit(QSqlDatabase db, const QString &table, const QString &keyColumn, const QVariant &key,
+                     QVariantMap *row, QString *error);
+
 // Records one event in a transaction of its own (backup, restore, logins ...).
 bool RecordAuditEvent(QSqlDatabase db, const AuditEntry &entry, QString *error);
+
+// An event with the values it is about (after), in a transaction of its own.
+bool RecordAuditEvent(QSqlDatabase db, const QString &action, const QString &key, const QVariantMap &values,
+                      QString *error);
