@@ -2,8 +2,17 @@
 // rows each leaves behind.
 #include "audit_fixture.h"
 
+#include "access/account_store.h"
+#include "admin/data_backups.h"
 #include "common/shared_state.h"
+#include "db/data_folder.h"
 #include "documents/document_kind.h"
+#include "documents/edit_authority_panel.h"
+#include "registers/project_register.h"
+#include "ui/fake_dialogs.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -152,6 +161,93 @@ TEST_F(RecordingTest, EachDocumentWriteLeavesItsRows)
         if (row.table == u"order0" || row.table == u"order1")
             EXPECT_EQ(row.document, inNumber);
     }
+    Shared().CurrentUserName.clear();
+    Shared().CurrentUserLevel = 0;
+}
+
+TEST_F(RecordingTest, RegistersAccountsLoginsGrantsAndMaintenanceLeaveTheirRows)
+{
+    Shared().CurrentUserName = QStringLiteral("somsri");
+    Shared().CurrentUserLevel = 2;
+    QString error;
+    const auto projects = OpenRegisterStore(ProjectTable(), &error);
+    ASSERT_TRUE(projects) << error.toStdString();
+    const AccountStore accounts(db());
+    const auto out = openStore(GoodsOutKind());
+    ASSERT_TRUE(out);
+    FakeDialogs dialogs;
+    EditAuthorityPanel panel(out.get(), nullptr);
+    const QString admin = QString::fromUtf16(kAdminPassword);
+    QTemporaryDir backups;
+    const auto project = [](const char *name) {
+        return QVariantMap{{"PROJ_NO", "P1"}, {"PROJ_NAME", QString::fromUtf8(name)}, {"PROJ_DESC", ""}};
+    };
+    const AccountChange somying{QStringLiteral("E0001"), QStringLiteral("สมหญิง"), QStringLiteral("somying"), 3,
+                                QStringLiteral("pw1")};
+    const auto login = [&](const QString &name, const QString &password) {
+        LoginOutcome outcome;
+        ASSERT_TRUE(accounts.login(name, password, &outcome, &error));
+        ASSERT_TRUE(accounts.recordLogin(name, outcome, &error)) << error.toStdString();
+    };
+    const QList<ActionCase> actions = {
+        {"a project added",
+         [&] { ASSERT_EQ(projects->save(true, project("งาน"), {}, &error), RegisterSource::SaveResult::Saved) << error.toStdString(); },
+         {{AuditAction::Insert, QStringLiteral("project"), {}, {}, {}, {{"PROJ_NO", "P1"}, {"PROJ_NAME", "งาน"}}, {}}}},
+        {"the project renamed",
+         [&] { ASSERT_EQ(projects->save(false, project("งานใหม่"), QStringLiteral("P1"), &error), RegisterSource::SaveResult::Saved); },
+         {{AuditAction::Update, QStringLiteral("project"), {}, {}, {{"PROJ_NAME", "งาน"}}, {{"PROJ_NAME", "งานใหม่"}},
+           {QStringLiteral("PROJ_NO")}}}},
+        {"the project deleted", [&] { ASSERT_TRUE(projects->remove(QStringLiteral("P1"), &error)); },
+         {{AuditAction::Delete, QStringLiteral("project"), {}, {}, {{"PROJ_NAME", "งานใหม่"}}, {}, {}}}},
+        {"an account added, its password not kept",
+         [&] { ASSERT_EQ(accounts.addAccount(somying, &error), AccountStore::SaveResult::Saved) << error.toStdString(); },
+         {{AuditAction::Insert, QStringLiteral("market"), {}, {}, {}, {{"USRNAME", "somying"}, {"AC1", 3}}, {QStringLiteral("PASSWD")}}}},
+        {"its password changed in the account editor",
+         [&] {
+             AccountChange change = somying;
+             change.newPassword = QStringLiteral("pw2");
+             ASSERT_EQ(accounts.updateAccount(QStringLiteral("somying"), change, &error), AccountStore::SaveResult::Saved);
+         },
+         {{AuditAction::PasswordChange, QStringLiteral("market"), {}, {}, {}, {}, {}}}},
+        {"its level raised", [&] {
+             AccountChange change = somying;
+             change.ac1 = 2;
+             change.newPassword.clear();
+             ASSERT_EQ(accounts.updateAccount(QStringLiteral("somying"), change, &error), AccountStore::SaveResult::Saved);
+         },
+         {{AuditAction::Update, QStringLiteral("market"), {}, {}, {{"AC1", 3}}, {{"AC1", 2}}, {QStringLiteral("NAME")}}}},
+        {"its password reset", [&] { ASSERT_TRUE(accounts.setPassword(QStringLiteral("somying"), QStringLiteral("pw3"), &error)); },
+         {{AuditAction::PasswordReset, QStringLiteral("market"), {}, {}, {}, {}, {}}}},
+        {"a login", [&] { login(QStringLiteral("somying"), QStringLiteral("pw3")); },
+         {{AuditAction::Login, {}, {}, {}, {}, {{"USRNAME", "somying"}, {"LEVEL", 2}}, {}}}},
+        {"a failed login", [&] { login(QStringLiteral("somying"), QStringLiteral("wrong")); },
+         {{AuditAction::LoginFailed, {}, {}, {}, {}, {{"USRNAME", "somying"}, {"KNOWN", true}}, {}}}},
+        {"the authority panel's grant",
+         [&] {
+             panel.open();
+             panel.findChild<QLineEdit *>(QStringLiteral("AuthorityUser"))->setText(QStringLiteral("admin"));
+             panel.findChild<QLineEdit *>(QStringLiteral("AuthorityPassword"))->setText(admin);
+             panel.GrantClick();
+         },
+         {{AuditAction::Grant, {}, {}, {}, {},
+           {{"GRANTED_BY", "admin"}, {"GRANTOR_LEVEL", 1}, {"GRANTED_TO", "somsri"}, {"FOR", "correct or delete document lines"}}, {}}}},
+        {"a refused grant leaves nothing",
+         [&] {
+             panel.open();
+             panel.findChild<QLineEdit *>(QStringLiteral("AuthorityUser"))->setText(QStringLiteral("admin"));
+             panel.findChild<QLineEdit *>(QStringLiteral("AuthorityPassword"))->setText(QStringLiteral("nope"));
+             panel.GrantClick();
+         },
+         {}},
+        {"a backup",
+         [&] {
+             BackupOutcome outcome;
+             ASSERT_TRUE(MakeBackup(folder.databasePath(), backups.path(), &outcome, &error)) << error.toStdString();
+         },
+         {{AuditAction::Backup, {}, {}, {}, {}, {}, {}}}},
+    };
+    runActions(actions);
+    EXPECT_EQ(dialogs.shown().size(), 1) << "the refused grant's message";
     Shared().CurrentUserName.clear();
     Shared().CurrentUserLevel = 0;
 }
