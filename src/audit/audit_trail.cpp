@@ -171,13 +171,16 @@ AuditRecorder::~AuditRecorder() = default;
 
 void AuditRecorder::add(AuditEntry entry)
 {
-    m_entries.append(std::move(entry));
+    if (m_enabled)
+        m_entries.append(std::move(entry));
 }
 
 void AuditRecorder::addChange(const QString &action, const QString &table, const QString &key,
                               const QVariantMap &before, const QVariantMap &after, const QString &document,
                               const QString &product)
 {
+    if (!m_enabled)
+        return;
     AuditEntry entry = RowChange(action, table, key, before, after);
     if (action == AuditAction::Update && IsEmptyChange(entry))
         return;

@@ -84,6 +84,8 @@ public:
                    const QVariantMap &after, const QString &document = {}, const QString &product = {});
     void discard();
     bool pending() const { return !m_entries.isEmpty(); }
+    // The benchmark's comparison of the same writes without the trail; the program never turns it off.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
 
     // Writes the collected rows after the chain's tail. Must run inside a transaction on db. Where
     // the tail is not what the head says (rows removed or added at the end by hand) a row of
@@ -92,6 +94,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    bool m_enabled = true;
     QList<AuditEntry> m_entries;
     std::unique_ptr<SqlStatement> m_head;
     std::unique_ptr<SqlStatement> m_moveHead;

@@ -430,7 +430,7 @@ QList<CommandInfo> makeCommands()
                        "[--format csv|xlsx|json] [--out FILE] | DATA_DIR --archive-before D --archive-to FILE --login NAME [--stdin]"),
         QStringLiteral("list or archive the audit trail (who changed what, and when)"),
         {QStringLiteral("Lists the rows of the audit trail that the filters select, in the order they were recorded, "
-                        "as the window \"ประวัติการแก้ไขข้อมูล\" shows them: the time, the user and level, the computer, "
+                        "as the audit window shows them: the time, the user and level, the computer, "
                         "the action, the table and key, and the values before and after (only the columns that "
                         "changed). JSON on standard output by default; --format csv or xlsx, written to --out FILE "
                         "(\"-\" is standard output) whole or not at all."),

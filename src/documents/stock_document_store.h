@@ -149,6 +149,10 @@ public:
     // commits or rolls back itself: what else the caller writes stands or falls with the document.
     StockWriteResult writeDocument(const QVariantMap &header, const QList<LineEntry> &lines, const QString &firstNumber);
 
+    // Only for the benchmark, which measures the writes beside the same writes without the audit
+    // trail: the program never turns the trail off.
+    void setAuditTrailForBenchmark(bool on) { m_audit.setEnabled(on); }
+
     // The columns of a line as they are written (insert and update alike).
     QVariantMap lineValues(const QString &number, const LineEntry &line) const;
 
