@@ -121,13 +121,8 @@ bool MeasureAuditTrail(Connection &connection, int repeat, QList<BenchRow> *rows
         std::vector<double> ours, bare;
         AuditRowsModel model;
         for (int i = 0; i < repeat; ++i) {
-            QList<AuditRow> read;
-            if (!timed([&] {
-                    if (!ReadAuditRows(db, f.filter, &read, error))
-                        return false;
-                    model.setRows(std::move(read));
-                    return true;
-                }, &ours))
+            // What the grid needs to show its first screen: the numbers and the first block's rows.
+            if (!timed([&] { return model.load(db, f.filter, error) && (model.rowCount() == 0 || model.row(0).seq > 0); }, &ours))
                 return false;
             // The bound: the same rows' numbers fetched by a bare statement.
             timed([&] {

@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 QString dayStart(const QDate &day)
@@ -34,18 +37,28 @@ QJsonValue valuesJson(const QString &text)
 
 } // namespace
 
-bool ReadAuditRows(QSqlDatabase db, const AuditFilter &filter, QList<AuditRow> *rows, QString *error)
+namespace {
+
+// The statement of a filter: what it selects (columns), its conditions (and those of extra), its order.
+struct FilterStatement
 {
-    rows->clear();
-    QStringList conditions;
+    QStringList lines;
     QList<QPair<QString, QVariant>> values;
+};
+
+FilterStatement filterStatement(const AuditFilter &filter, const QString &columns, bool withLimit, QStringList extra = {},
+                                QList<QPair<QString, QVariant>> extraValues = {})
+{
+    FilterStatement statement;
+    QStringList conditions = extra;
+    statement.values = extraValues;
     if (filter.from.isValid()) {
         conditions.append(QStringLiteral("at_time >= :from_time"));
-        values.append({QStringLiteral("from_time"), dayStart(filter.from)});
+        statement.values.append({QStringLiteral("from_time"), dayStart(filter.from)});
     }
     if (filter.to.isValid()) {
         conditions.append(QStringLiteral("at_time < :to_time"));
-        values.append({QStringLiteral("to_time"), dayStart(filter.to.addDays(1))});
+        statement.values.append({QStringLiteral("to_time"), dayStart(filter.to.addDays(1))});
     }
     const struct
     {
@@ -56,26 +69,59 @@ bool ReadAuditRows(QSqlDatabase db, const AuditFilter &filter, QList<AuditRow> *
         if (e.value.isEmpty())
             continue;
         conditions.append(QStringLiteral("%1 = :f_%1").arg(QLatin1String(e.column)));
-        values.append({QStringLiteral("f_") + QLatin1String(e.column), e.value});
+        statement.values.append({QStringLiteral("f_") + QLatin1String(e.column), e.value});
     }
-    QStringList lines = {QStringLiteral(" select %1 from audit_trail ").arg(QLatin1String(kAuditColumns))};
+    statement.lines = QStringList{QStringLiteral(" select %1 from audit_trail ").arg(columns)};
     if (!conditions.isEmpty())
-        lines.append(QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
-    lines.append(filter.newestFirst ? QStringLiteral(" order by seq desc ") : QStringLiteral(" order by seq "));
-    if (filter.limit > 0) {
-        lines.append(QStringLiteral(" limit :row_limit "));
-        values.append({QStringLiteral("row_limit"), filter.limit});
+        statement.lines.append(QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+    statement.lines.append(filter.newestFirst ? QStringLiteral(" order by seq desc ") : QStringLiteral(" order by seq "));
+    if (withLimit && filter.limit > 0) {
+        statement.lines.append(QStringLiteral(" limit :row_limit "));
+        statement.values.append({QStringLiteral("row_limit"), filter.limit});
     }
-    SqlStatement select(db, lines);
+    return statement;
+}
+
+bool run(QSqlDatabase db, const FilterStatement &made, const std::function<void(const QSqlQuery &)> &row, QString *error)
+{
+    SqlStatement select(db, made.lines);
     select.query().setForwardOnly(true);
-    for (const auto &value : values)
+    for (const auto &value : made.values)
         select.bind(value.first, value.second);
     if (!select.exec(error))
         return false;
     while (select.query().next())
-        rows->append(AuditRowOf(select.query()));
+        row(select.query());
     select.query().finish();
     return true;
+}
+
+} // namespace
+
+bool ReadAuditRows(QSqlDatabase db, const AuditFilter &filter, QList<AuditRow> *rows, QString *error)
+{
+    rows->clear();
+    return run(db, filterStatement(filter, QLatin1String(kAuditColumns), true),
+               [rows](const QSqlQuery &query) { rows->append(AuditRowOf(query)); }, error);
+}
+
+bool ReadAuditNumbers(QSqlDatabase db, const AuditFilter &filter, QList<qint64> *numbers, QString *error)
+{
+    numbers->clear();
+    return run(db, filterStatement(filter, QStringLiteral("seq"), true),
+               [numbers](const QSqlQuery &query) { numbers->append(query.value(0).toLongLong()); }, error);
+}
+
+bool ReadAuditRange(QSqlDatabase db, const AuditFilter &filter, qint64 first, qint64 last, QList<AuditRow> *rows,
+                    QString *error)
+{
+    rows->clear();
+    return run(db,
+               filterStatement(filter, QLatin1String(kAuditColumns), false,
+                               {QStringLiteral("seq >= :range_first"), QStringLiteral("seq <= :range_last")},
+                               {{QStringLiteral("range_first"), std::min(first, last)},
+                                {QStringLiteral("range_last"), std::max(first, last)}}),
+               [rows](const QSqlQuery &query) { rows->append(AuditRowOf(query)); }, error);
 }
 
 QStringList AuditColumnCaptions()

@@ -26,6 +26,12 @@ struct AuditFilter
 };
 
 bool ReadAuditRows(QSqlDatabase db, const AuditFilter &filter, QList<AuditRow> *rows, QString *error);
+// The numbers (SEQ) of the rows the filter selects, in its order: what the window's grid lists, reading
+// the rows themselves only as they come into view.
+bool ReadAuditNumbers(QSqlDatabase db, const AuditFilter &filter, QList<qint64> *numbers, QString *error);
+// The rows of the filter whose numbers lie between first and last (inclusive), in the filter's order.
+bool ReadAuditRange(QSqlDatabase db, const AuditFilter &filter, qint64 first, qint64 last, QList<AuditRow> *rows,
+                    QString *error);
 
 // The columns of a listing, in order, as captions and as JSON keys.
 QStringList AuditColumnCaptions();

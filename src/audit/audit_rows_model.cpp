@@ -10,16 +10,43 @@ AuditRowsModel::AuditRowsModel(QObject *parent)
 {
 }
 
-void AuditRowsModel::setRows(QList<AuditRow> rows)
+bool AuditRowsModel::load(QSqlDatabase db, const AuditFilter &filter, QString *error)
 {
+    QList<qint64> numbers;
+    const bool read = ReadAuditNumbers(db, filter, &numbers, error);
     beginResetModel();
-    m_rows = std::move(rows);
+    m_db = db;
+    m_filter = filter;
+    m_numbers = read ? numbers : QList<qint64>();
+    m_blocks.clear();
+    m_error.clear();
     endResetModel();
+    return read;
+}
+
+const QList<AuditRow> *AuditRowsModel::block(int index) const
+{
+    if (const auto found = m_blocks.constFind(index); found != m_blocks.cend())
+        return &found.value();
+    const int first = index * kBlock;
+    const int last = std::min<int>(first + kBlock, int(m_numbers.size())) - 1;
+    QList<AuditRow> rows;
+    if (first > last || !ReadAuditRange(m_db, m_filter, m_numbers.at(first), m_numbers.at(last), &rows, &m_error))
+        return nullptr;
+    return &m_blocks.insert(index, rows).value();
+}
+
+AuditRow AuditRowsModel::row(int line) const
+{
+    if (line < 0 || line >= m_numbers.size())
+        return {};
+    const QList<AuditRow> *rows = block(line / kBlock);
+    return rows ? rows->value(line % kBlock) : AuditRow();
 }
 
 int AuditRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_numbers.size());
 }
 
 int AuditRowsModel::columnCount(const QModelIndex &parent) const
@@ -43,14 +70,14 @@ QString AuditRowsModel::valuesText(const QString &json)
 
 QVariant AuditRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_numbers.size())
         return {};
-    const AuditRow &row = m_rows.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return index.column() == Seq || index.column() == Level ? QVariant(Qt::AlignRight | Qt::AlignTop)
                                                                 : QVariant(Qt::AlignLeft | Qt::AlignTop);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
+    const AuditRow row = this->row(index.row());
     switch (index.column()) {
     case Before:
         return valuesText(row.before);

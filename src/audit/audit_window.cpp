@@ -146,15 +146,13 @@ void TAudit_Trail::ShowClick()
     const AuditFilter f = filter();
     if (f.from.isValid() && f.to.isValid() && f.from > f.to)
         return Dialogs().message(this, QStringLiteral("วันที่เริ่มต้นต้องไม่เกินวันที่สิ้นสุด"));
-    QList<AuditRow> rows;
     QString error;
     {
         BusyCursor busy;
-        if (!ReadAuditRows(m_connection->database(), f, &rows, &error))
+        if (!m_model->load(m_connection->database(), f, &error))
             return Dialogs().error(this, QStringLiteral("อ่านประวัติการแก้ไขข้อมูลไม่ได้\n(%1)").arg(error));
     }
-    const qsizetype shown = rows.size();
-    m_model->setRows(std::move(rows));
+    const int shown = m_model->rowCount();
     m_count->setText(shown >= kShownRows ? QStringLiteral("แสดง %1 รายการล่าสุด").arg(shown)
                                          : QStringLiteral("จำนวน %1 รายการ").arg(shown));
 }

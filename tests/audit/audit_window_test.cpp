@@ -118,12 +118,33 @@ TEST_F(AuditWindowTest, ADocumentsHistoryShowsThatDocumentAloneAndOnlyLevelOneAr
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(window->documentBox()->text(), first);
     ASSERT_EQ(window->model()->rowCount(), 2);
-    for (const AuditRow &row : window->model()->rows())
-        EXPECT_EQ(row.document, first);
+    for (int line = 0; line < window->model()->rowCount(); ++line)
+        EXPECT_EQ(window->model()->row(line).document, first);
     EXPECT_FALSE(window->archiveButton()->isVisibleTo(window.get()));
     Shared().CurrentUserLevel = 1;
     TAudit_Trail owner;
     EXPECT_TRUE(owner.archiveButton()->isVisibleTo(&owner));
+}
+
+// The grid reads the rows in blocks as they come into view: every line, across the blocks, is the row
+// the filter puts there.
+TEST_F(AuditWindowTest, TheGridsBlocksHoldTheFiltersRowsInOrder)
+{
+    QString error;
+    for (int i = 0; i < 450; ++i)
+        ASSERT_TRUE(RecordAuditEvent(db(), AuditAction::Backup, QString::number(i), {{QStringLiteral("N"), i}}, &error));
+    AuditRowsModel model;
+    AuditFilter filter;
+    filter.action = AuditAction::Backup;
+    filter.newestFirst = true;
+    ASSERT_TRUE(model.load(db(), filter, &error)) << error.toStdString();
+    ASSERT_EQ(model.rowCount(), 450);
+    for (const int line : {449, 0, 199, 200, 201, 399, 400}) {
+        const AuditRow row = model.row(line);
+        EXPECT_EQ(row.action, AuditAction::Backup) << line;
+        EXPECT_EQ(row.key, QString::number(449 - line)) << line;
+    }
+    EXPECT_TRUE(model.lastError().isEmpty()) << model.lastError().toStdString();
 }
 
 } // namespace
