@@ -89,7 +89,9 @@ bool MeasureAuditTrail(Connection &connection, int repeat, QList<BenchRow> *rows
     // Taken in turns, so that the machine's noise falls on both alike.
     std::vector<double> lineWith, lineWithout, postWith, postWithout;
     const QList<LineEntry> twenty(20, line);
-    for (int i = 0; i < repeat; ++i) {
+    // A synced commit's time varies more than the trail costs: more runs than the others take.
+    const int runs = std::max(repeat, 21);
+    for (int i = 0; i < runs; ++i) {
         StockWriteResult result;
         if (!timed([&] { return (result = withTrail->saveLine(document.number, line)).done(); }, &lineWith)
             || !timed([&] { return (result = without->saveLine(document.number, line)).done(); }, &lineWithout)

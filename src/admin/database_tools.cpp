@@ -43,6 +43,15 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
 bool RecordDataEvent(const QString &databasePath, const QString &action, const QVariantMap &values, QString *error)
 {
     QString failure;
+    {
+        // Data of a newer build takes no writes of this one, its trail included: nothing to record.
+        ConnectionSettings raw = ToolsConnectionSettings(databasePath);
+        raw.checkFile = {};
+        const auto looking = Connection::open(raw, &failure);
+        int version = 0;
+        if (looking && ReadDataVersion(looking->database(), &version, &failure) && version > kSchemaVersion)
+            return true;
+    }
     const auto connection = OpenDataConnection(ToolsConnectionSettings(databasePath), &failure);
     if (connection && RecordAuditEvent(connection->database(), action, {}, values, &failure))
         return true;
