@@ -264,10 +264,12 @@ bool AuditRecorder::flush(QString *error)
 
     for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
         const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
-        SqlStatement insert(m_db, insertLines(count));
+        std::unique_ptr<SqlStatement> &insert = m_inserts[count];
+        if (!insert)
+            insert = std::make_unique<SqlStatement>(m_db, insertLines(count));
         for (int i = 0; i < count; ++i)
-            BindAuditRow(insert, QString::number(i), rows.at(first + i));
-        if (!insert.exec(error))
+            BindAuditRow(*insert, QString::number(i), rows.at(first + i));
+        if (!insert->exec(error))
             return false;
     }
     m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);

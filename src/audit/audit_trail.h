@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <map>
 #include <memory>
 
 class SqlStatement;
@@ -98,6 +99,8 @@ private:
     QList<AuditEntry> m_entries;
     std::unique_ptr<SqlStatement> m_head;
     std::unique_ptr<SqlStatement> m_moveHead;
+    // The inserts of n rows made so far, each prepared once for the life of the recorder.
+    std::map<int, std::unique_ptr<SqlStatement>> m_inserts;
 };
 
 // One row of table as it is stored (keyed by upper-case column names), to record a change of it: the
