@@ -48,6 +48,8 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
     m_broughtForward = addStatusLabel();
     addStatusLabel()->setText(QStringLiteral("ยอดคงเหลือ"));
     m_closing = addStatusLabel();
+    addStatusLabel()->setText(QStringLiteral("ค้างรับ"));
+    m_onOrder = addStatusLabel();
 
     connect(m_start, &DatePicker::chosen, this, &TStock_Card::StartPickerChosen);
     connect(m_start, &DatePicker::doubleClicked, this, &TStock_Card::StartPickerChosen);
@@ -124,6 +126,7 @@ void TStock_Card::showBalances()
 {
     m_broughtForward->setText(Money(m_result.openingBalance()));
     m_closing->setText(Money(m_result.closingBalance()));
+    m_onOrder->setText(Money(m_result.onOrder));
 }
 
 void TStock_Card::ListClick(int row)
@@ -135,7 +138,7 @@ void TStock_Card::ListClick(int row)
 StockCardPrint TStock_Card::printData() const
 {
     return {m_settings, m_startText, m_endText, m_result.openingBalance(),
-            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack)};
+            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack), m_result.onOrder};
 }
 
 void TStock_Card::ViewClick()

@@ -31,6 +31,7 @@ public:
     QPushButton *detailButton() const { return m_detail; }
     QLabel *broughtForwardLabel() const { return m_broughtForward; }
     QLabel *closingLabel() const { return m_closing; }
+    QLabel *onOrderLabel() const { return m_onOrder; }
     const StockCardResult &result() const { return m_result; }
     const QString &pack() const { return m_pack; }
 
@@ -61,6 +62,7 @@ private:
     QPushButton *m_detail = nullptr;
     QLabel *m_broughtForward = nullptr;
     QLabel *m_closing = nullptr;
+    QLabel *m_onOrder = nullptr;
 
     std::unique_ptr<StockCardQuery> m_card;
     StockCardResult m_result;

@@ -1,6 +1,7 @@
 #include "reports/stock_card_data.h"
 
 #include "common/dates.h"
+#include "db/on_order.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/work_table.h"
@@ -136,6 +137,12 @@ bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *r
         *result = StockCardResult();
         return false;
     }
+    const std::optional<double> onOrder = OnOrderQuery(m_db).product(code, error);
+    if (!onOrder) {
+        *result = StockCardResult();
+        return false;
+    }
+    result->onOrder = *onOrder;
     return true;
 }
 

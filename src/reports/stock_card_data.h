@@ -33,6 +33,8 @@ struct StockCardResult
     // INV_NO, INV_DATE, DUE_DATE, CUST_NO, CUST_NAME, SUM_TOTAL, FG_OK, PRO_NO, PRO_NAME, PRO_QTY,
     // PRO_UNIT, PRICE.
     QList<QVariantMap> rows;
+    // What is on order of the product now ("ค้างรับ"): still to come on open purchase orders.
+    double onOrder = 0;
 
     double openingBalance() const { return openingReceipts - openingIssues; }
     double closingBalance() const { return openingBalance() + periodReceipts - periodIssues; }

@@ -16,6 +16,7 @@ struct StockCardPrint
     QString endText;
     double openingBalance = 0;
     QList<QVariantMap> rows;
+    double onOrder = 0; // what is on order of the product, printed in the heading
 };
 
 // The monthly form "รายงานสินค้าและวัตถุดิบ" ("ดู" and "พิมพ์"): Letter, the tax month and the

@@ -239,6 +239,8 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     window.processButton()->click();
     EXPECT_EQ(window.broughtForwardLabel()->text(), QStringLiteral("12.00"));
     EXPECT_EQ(window.closingLabel()->text(), QStringLiteral("10.00"));
+    // The open purchase order of 50 is still to come, in the window and the printed heading.
+    EXPECT_EQ(window.onOrderLabel()->text(), QStringLiteral("50.00"));
     ASSERT_EQ(window.list()->rowCount(), 2);
     EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("RECV3000003"));
     EXPECT_EQ(window.list()->item(1, 7)->text(), QStringLiteral("6.00"));
@@ -246,6 +248,7 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     window.viewButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
     EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("mbalance")), QStringList({"16.00", "10.00"}));
+    EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("on_order")), QStringList({"50.00"}));
     window.detailButton()->click();
     EXPECT_EQ(OpenPreviews().size(), 2);
     ClosePreviews();
