@@ -1,5 +1,6 @@
 #include "reports/stock_card.h"
 
+#include "charts/chart_panel.h"
 #include "common/dates.h"
 #include "common/number_format.h"
 #include "printing/layout_elements.h"
@@ -44,6 +45,8 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
                 {QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME")},
                 {QStringLiteral("จำนวน"), QStringLiteral("PRO_QTY"), QLatin1String(kQuantityMask)},
                 {QStringLiteral("เป็นเงิน"), QStringLiteral("PRICE"), QLatin1String(kQuantityMask)}});
+    m_chart = new ChartPanel(this);
+    addBelowList(m_chart);
     addStatusLabel()->setText(QStringLiteral("ยอดยกมา"));
     m_broughtForward = addStatusLabel();
     addStatusLabel()->setText(QStringLiteral("ยอดคงเหลือ"));
@@ -62,7 +65,7 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     FormCreate();
-    setFixedSize(960, 540);
+    setFixedSize(960, 680);
 }
 
 TStock_Card::~TStock_Card() = default;
@@ -120,6 +123,9 @@ void TStock_Card::process()
     }
     showRows(m_result.rows);
     showBalances();
+    // Drawn once the rows show; a card without a product has no balance to draw.
+    m_chartSpec = m_product->currentText().trimmed().isEmpty() ? ChartSpec() : StockCardChart(m_result, m_startText, m_endText);
+    m_chart->showLater(m_chartSpec);
 }
 
 void TStock_Card::showBalances()
@@ -138,7 +144,7 @@ void TStock_Card::ListClick(int row)
 StockCardPrint TStock_Card::printData() const
 {
     return {m_settings, m_startText, m_endText, m_result.openingBalance(),
-            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack), m_result.onOrder};
+            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack), m_result.onOrder, m_chartSpec};
 }
 
 void TStock_Card::ViewClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/chart_spec.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -67,6 +69,10 @@ private:
     QSqlDatabase m_db;
     bool m_workTable = false; // the work table exists on the connection
 };
+
+// The balance over the period as a step chart: the balance brought forward at the start, then the
+// balance after each receipt and issue at its date (rows that are neither leave it alone).
+ChartSpec StockCardChart(const StockCardResult &result, const QString &startText, const QString &endText);
 
 // The card's computed columns MIN, MOUT and MBALANCE added to each row, as the listing reaches the
 // rows in order from running sums that start at 0. The settings column PACK decides:

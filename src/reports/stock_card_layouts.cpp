@@ -126,6 +126,7 @@ Report StockCardReport(const StockCardPrint &print)
     });
     report.pageFooter = BandOf(2, {{HLine(QStringLiteral("footer_rule"), 0, 0, kWidth)}});
     report.data = std::make_shared<RowList>(print.rows);
+    AppendChart(report, print.chart, 90);
     return report;
 }
 
