@@ -574,18 +574,30 @@ TEST(Schema, TheUpgradeIndexesWhatIsOnOrder)
     EXPECT_EQ(OnOrderQuery(db).product(QStringLiteral("UPG-1"), &error), std::optional<double>(16)) << error.toStdString();
 
     if (!OnServer()) {
-        QSqlQuery plan(db);
-        ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OnOrderQuery::statementLines(false).join(QString())));
-        plan.bindValue(QStringLiteral(":o_open"), QString());
-        plan.bindValue(QStringLiteral(":r_open"), QString());
-        ASSERT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
-        QStringList steps;
-        while (plan.next())
-            steps.append(plan.value(3).toString());
-        const QString text = steps.join(QStringLiteral(" | "));
-        EXPECT_FALSE(text.contains(QStringLiteral("SCAN h")) || text.contains(QStringLiteral("SCAN order0"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("COVERING INDEX Tmpord1_lookup3"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Tmpord_lookup1"))) << text.toStdString();
+        const auto planOf = [&](bool oneProduct) {
+            QSqlQuery plan(db);
+            EXPECT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OnOrderQuery::statementLines(oneProduct).join(QString())));
+            plan.bindValue(QStringLiteral(":o_open"), QString());
+            plan.bindValue(QStringLiteral(":r_none"), QString());
+            plan.bindValue(QStringLiteral(":r_open"), QString());
+            plan.bindValue(QStringLiteral(":o_product"), QStringLiteral("UPG-1"));
+            plan.bindValue(QStringLiteral(":r_product"), QStringLiteral("UPG-1"));
+            EXPECT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
+            QStringList steps;
+            while (plan.next())
+                steps.append(plan.value(3).toString());
+            return steps.join(QStringLiteral(" | "));
+        };
+        // Every product: the open orders' lines from the covering index by order, the goods-in
+        // headers from the index on the order they name; never a pass over the goods-in headers.
+        const QString all = planOf(false);
+        EXPECT_TRUE(all.contains(QStringLiteral("SEARCH l USING COVERING INDEX Tmpord1_lookup3"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("order0_lookup3"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("SCAN h")) || all.contains(QStringLiteral("SCAN order0"))) << all.toStdString();
+        // One product: its own lines only, never a probe per open order.
+        const QString one = planOf(true);
+        EXPECT_FALSE(one.contains(QStringLiteral("SCAN Tmpord"))) << one.toStdString();
+        EXPECT_FALSE(one.contains(QStringLiteral("LIST SUBQUERY"))) << one.toStdString();
     }
 }
 
