@@ -47,9 +47,13 @@ inline constexpr int kStockCountSchemaVersion = 4;
 // The version that adds the maintained per-product totals (stktotal), built from the lines.
 inline constexpr int kMaintainedTotalsSchemaVersion = 5;
 
+// The version that indexes what is on order: the purchase-order headers by state, their lines by
+// order with product and quantity, the goods-in headers by the order they received against.
+inline constexpr int kPurchaseOrderIndexSchemaVersion = 6;
+
 // The version that adds the audit trail (audit_trail, its indexes, and audit_head, the one row that
 // holds the chain's tail and the anchor left by an archive).
-inline constexpr int kAuditSchemaVersion = kMaintainedTotalsSchemaVersion + 1;
+inline constexpr int kAuditSchemaVersion = kPurchaseOrderIndexSchemaVersion + 1;
 
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
 inline constexpr int kSchemaVersion = kAuditSchemaVersion;
