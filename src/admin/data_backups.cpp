@@ -157,8 +157,14 @@ bool makeBackup(const QString &databasePath, const QString &folder, BackupOutcom
 bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcome *outcome, QString *error,
                 const QString &keep)
 {
-    return makeBackup(databasePath, folder, outcome, error, keep)
-           && RecordDataEvent(databasePath, AuditAction::Backup, {{QStringLiteral("FILE"), outcome->file.path}}, error);
+    if (!makeBackup(databasePath, folder, outcome, error, keep))
+        return false;
+    // A backup is taken while others keep working: one that their writes keep from being recorded
+    // is still a backup, and the message tells that it is missing from the trail.
+    QString failure;
+    if (!RecordDataEvent(databasePath, AuditAction::Backup, {{QStringLiteral("FILE"), outcome->file.path}}, &failure))
+        outcome->notRecorded = failure;
+    return true;
 }
 
 bool RestoreBackup(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error)
@@ -213,6 +219,8 @@ QString BackupDoneText(const BackupOutcome &outcome)
         text += QStringLiteral("\nลบข้อมูลสำรองเก่า %1 ไฟล์ (เก็บไว้ %2 ชุดล่าสุด)").arg(outcome.removed.size()).arg(kBackupsKept);
     if (!outcome.notRemoved.isEmpty())
         text += QStringLiteral("\nลบข้อมูลสำรองเก่าไม่ได้: %1").arg(outcome.notRemoved.join(QStringLiteral("; ")));
+    if (!outcome.notRecorded.isEmpty())
+        text += QStringLiteral("\nบันทึกการสำรองข้อมูลในประวัติการแก้ไขข้อมูลไม่ได้ (%1)").arg(outcome.notRecorded);
     return text;
 }
 

@@ -56,8 +56,8 @@ int logInForArchive(QSqlDatabase db, const QString &name, bool fromStdin)
         return fail(QStringLiteral("อ่านรายชื่อผู้ใช้ไม่ได้"), QStringLiteral("cannot read the accounts: %1").arg(error));
     if (!outcome.passwordMatches || outcome.level != 1) {
         // Recorded like a failed login of the window.
-        QString ignored;
-        accounts.recordLogin(name, LoginOutcome{outcome.found, false, outcome.account, 0, {}}, &ignored);
+        if (!accounts.recordLogin(name, LoginOutcome{outcome.found, false, outcome.account, 0, {}}, &error))
+            return fail(QStringLiteral("บันทึกประวัติการแก้ไขข้อมูลไม่ได้"), QStringLiteral("cannot record the failed login: %1").arg(error));
         return fail(QStringLiteral("การเก็บประวัติเข้าแฟ้มต้องใช้ผู้ใช้ระดับ 1"),
                     QStringLiteral("archiving needs the name and password of an account of level 1"));
     }
