@@ -11,13 +11,31 @@ constexpr qint32 kNumberingSpace = 0x4C41524E;  // "LARN"
 constexpr qint32 kDocumentSpace = 0x4C41524F;   // "LARO"
 constexpr qint32 kProductSpace = 0x4C415250;    // "LARP"
 
+// Locks taken by one statement at most: a document of more lines takes its products' locks in
+// several, still in the order of the keys.
+constexpr int kLocksPerStatement = 32;
+
 } // namespace
 
 WriteLocks::WriteLocks(QSqlDatabase db)
-    : m_server(EngineOf(db) == EngineKind::Server)
+    : m_db(db)
+    , m_server(EngineOf(db) == EngineKind::Server)
 {
-    if (m_server)
-        m_lock.emplace(db, QStringList{QStringLiteral(" select pg_advisory_xact_lock(:space, :key) ")});
+}
+
+SqlStatement &WriteLocks::statement(int count)
+{
+    std::unique_ptr<SqlStatement> &kept = m_statements[count];
+    if (!kept) {
+        // The server works out the expressions of a select list from left to right, so the locks
+        // are taken in the order written.
+        QStringList locks;
+        for (int i = 0; i < count; ++i)
+            locks.append(QStringLiteral("pg_advisory_xact_lock(:space, :key%1)").arg(i));
+        kept = std::make_unique<SqlStatement>(m_db, QStringList{QStringLiteral(" select ") + locks.join(QStringLiteral(", ")) + u' '});
+        kept->query().setForwardOnly(true);
+    }
+    return *kept;
 }
 
 qint32 WriteLocks::keyOf(const QString &name)
@@ -45,11 +63,15 @@ bool WriteLocks::take(int space, const QStringList &names, QString *error)
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const qint32 key : std::as_const(keys)) {
-        m_lock->bind(QStringLiteral("space"), space).bind(QStringLiteral("key"), key);
-        if (!m_lock->exec(error))
+    for (qsizetype from = 0; from < keys.size(); from += kLocksPerStatement) {
+        const int count = int(std::min<qsizetype>(kLocksPerStatement, keys.size() - from));
+        SqlStatement &lock = statement(count);
+        lock.bind(QStringLiteral("space"), space);
+        for (int i = 0; i < count; ++i)
+            lock.bind(QStringLiteral("key%1").arg(i), keys.at(from + i));
+        if (!lock.exec(error))
             return false;
-        m_lock->query().finish();
+        lock.query().finish();
     }
     return true;
 }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <map>
+#include <memory>
 
 // The locks of the document writes that tills make side by side. Every lock the program's writes
 // take is taken here or by the transaction itself (engine/transaction.h), so the rules below hold in
@@ -47,7 +48,10 @@ public:
 
 private:
     bool take(int space, const QStringList &names, QString *error);
+    // The statement that takes count locks of one kind in the order of its placeholders.
+    SqlStatement &statement(int count);
 
+    QSqlDatabase m_db;
     bool m_server = false;
-    std::optional<SqlStatement> m_lock; // prepared once, on a server only
+    std::map<int, std::unique_ptr<SqlStatement>> m_statements; // by count, each prepared once
 };
