@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kExpiryKey = QStringLiteral("substr(Expire,7,4)||substr(Expire,4,2)||substr(Expire,1,2)");
+const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire,4,2)||substr(p.Expire,1,2)");
 
 } // namespace
 
@@ -98,15 +98,14 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
 bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
                     QString *error)
 {
-    // The sums of each listed product are its maintained totals, one row read.
+    // The sums of each listed product are its maintained totals, its one row joined.
     SqlStatement expired(
-        db, {QStringLiteral(" select pro_no, Pro_Name, Expire, Pro_Total, Last_Buy, Last_Sale, "),
-             QStringLiteral(" %1 as Exp_Date, ").arg(kExpiryKey),
-             QStringLiteral(" (select qty_in from stktotal where stktotal.pro_no = Product.pro_No) as s_in, "),
-             QStringLiteral(" (select qty_out from stktotal where stktotal.pro_no = Product.pro_No) as s_out "),
-             QStringLiteral(" from Product where %1 <=:mDate ").arg(kExpiryKey),
-             sort == ExpirySort::Name ? QStringLiteral(" order by Pro_Name, pro_no ")
-                                      : QStringLiteral(" order by Exp_Date DESC, pro_no ")});
+        db, {QStringLiteral(" select p.pro_no as pro_no, p.Pro_Name as Pro_Name, p.Expire as Expire, p.Pro_Total as Pro_Total, "),
+             QStringLiteral(" p.Last_Buy as Last_Buy, p.Last_Sale as Last_Sale, %1 as Exp_Date, ").arg(kExpiryKey),
+             QStringLiteral(" t.qty_in as s_in, t.qty_out as s_out "),
+             QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no where %1 <=:mDate ").arg(kExpiryKey),
+             sort == ExpirySort::Name ? QStringLiteral(" order by p.Pro_Name, p.pro_no ")
+                                      : QStringLiteral(" order by Exp_Date DESC, p.pro_no ")});
     expired.query().setForwardOnly(true);
     expired.bind(QStringLiteral("mDate"), DateKey(dateText));
     if (!expired.exec(error))
