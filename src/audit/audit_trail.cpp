@@ -194,6 +194,27 @@ void AuditRecorder::discard()
     m_entries.clear();
 }
 
+void AuditRecorder::renameDocument(const QString &provisional, const QString &number)
+{
+    const QString invNo = QStringLiteral("INV_NO");
+    qsizetype first = -1;
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        AuditEntry &entry = m_entries[i];
+        if (entry.document == provisional) {
+            entry.document = number;
+            if (entry.after.value(invNo).toString() == provisional)
+                entry.after.insert(invNo, number);
+            if (first < 0)
+                first = i;
+        } else if (entry.action == AuditAction::Insert && entry.document == number && entry.key == number) {
+            header = i;
+        }
+    }
+    if (first >= 0 && header > first)
+        m_entries.move(header, first);
+}
+
 bool AuditRecorder::flush(QString *error)
 {
     if (m_entries.isEmpty())

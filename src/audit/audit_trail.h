@@ -84,6 +84,9 @@ public:
     void addChange(const QString &action, const QString &table, const QString &key, const QVariantMap &before,
                    const QVariantMap &after, const QString &document = {}, const QString &product = {});
     void discard();
+    // The rows collected so far under a provisional document number take the document's number, and
+    // the header's insert of that number goes before them.
+    void renameDocument(const QString &provisional, const QString &number);
     bool pending() const { return !m_entries.isEmpty(); }
     // The benchmark's comparison of the same writes without the trail; the program never turns it off.
     void setEnabled(bool enabled) { m_enabled = enabled; }
