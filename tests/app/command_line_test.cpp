@@ -147,6 +147,9 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
         {"export", {dataDir, "products", in("products.xlsx")}, 0},
         {"export", {empty, "products", in("none.xlsx")}, 1},
         {"export", {dataDir, "opening-stock", in("stock.xlsx")}, 2},
+        {"audit", {dataDir, "--format", "csv", "--out", in("audit.csv")}, 0},
+        {"audit", {empty}, 1},
+        {"audit", {dataDir, "--archive-before", "01/01/2569"}, 2},
     };
     QFile projects(in(QStringLiteral("projects.csv")));
     ASSERT_TRUE(projects.open(QIODevice::WriteOnly));
