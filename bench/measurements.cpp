@@ -198,7 +198,7 @@ ReportDocument WithoutTexts(const ReportDocument &document)
 
 } // namespace
 
-bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *error)
+bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *error, bool reportsOnly)
 {
     const QString folder = QDir(dir).absolutePath() + QLatin1Char('/');
     SharedState &shared = Shared();
@@ -216,6 +216,12 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
         return false;
     QList<BenchRow> rows;
     bool ok = true;
+    if (reportsOnly) {
+        if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
+            return false;
+        PrintBenchTable(out, rows);
+        return true;
+    }
 
     {
         StockBalanceQuery balance(db);

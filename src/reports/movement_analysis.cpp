@@ -91,22 +91,21 @@ bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *
     if (!products.exec(error))
         return false;
     QSqlQuery &query = products.query();
-    const QString kNo = QStringLiteral("PRO_NO"), kName = QStringLiteral("PRO_NAME"), kCut = QStringLiteral("CUT_STOCK"),
-                  kIn = QStringLiteral("IN"), kOut = QStringLiteral("OUT"), kBalance = QStringLiteral("BALANCE");
+    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("CUT_STOCK"),
+                          QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("BALANCE")});
+    QVariant values[6];
     while (query.next()) {
-        const QVariant cutStock = query.value(2);
+        values[0] = query.value(0);
+        values[1] = query.value(1);
+        values[2] = query.value(2);
         // A product whose stock is not kept shows no movement.
-        const bool kept = cutStock.toString() != u"0";
+        const bool kept = values[2].toString() != u"0";
         const double in = kept ? query.value(3).toDouble() : 0;
         const double out = kept ? query.value(4).toDouble() : 0;
-        QVariantMap row;
-        row.insert(kNo, query.value(0));
-        row.insert(kName, query.value(1));
-        row.insert(kCut, cutStock);
-        row.insert(kIn, in);
-        row.insert(kOut, out);
-        row.insert(kBalance, in - out);
-        rows->append(std::move(row));
+        values[3] = in;
+        values[4] = out;
+        values[5] = in - out;
+        rows->append(maker.make(values));
     }
     return true;
 }

@@ -17,10 +17,18 @@ const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire
 
 bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
 {
-    const auto sums = PostedSumsByProduct(db, error);
-    if (!sums)
+    // The rows as they come: most lists join the totals themselves and look here only for the
+    // few codes that no totals row carries as they are.
+    SqlStatement statement(db, {QStringLiteral(" select pro_no, qty_in, qty_out from stktotal ")});
+    statement.query().setForwardOnly(true);
+    if (!statement.exec(error))
         return false;
-    m_exact = *sums;
+    m_rows.clear();
+    QSqlQuery &query = statement.query();
+    while (query.next())
+        m_rows.append({query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble()}});
+    m_exact.clear();
+    m_exactMade = false;
     m_folded.clear();
     m_foldedMade = false;
     m_foldedLower.clear();
@@ -30,9 +38,20 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
 
 PostedSums PostedSumsLookup::find(const QString &code) const
 {
+    if (!m_exactMade) {
+        m_exact.reserve(m_rows.size());
+        for (const auto &[known, sums] : m_rows)
+            m_exact.insert(known, sums);
+        m_exactMade = true;
+    }
     const auto exact = m_exact.constFind(code);
     if (exact != m_exact.constEnd())
         return *exact;
+    return findFolded(code);
+}
+
+PostedSums PostedSumsLookup::findFolded(const QString &code) const
+{
     // A code without lower-case letters that the lines do not carry as it is can only be the
     // upper-case form of codes the lines carry with some lower-case letter: those few are enough
     // (most shops' codes have none, and most products without lines are looked up this way).
@@ -41,16 +60,16 @@ PostedSums PostedSumsLookup::find(const QString &code) const
     QHash<QString, PostedSums> &map = upper ? m_foldedLower : m_folded;
     bool &made = upper ? m_foldedLowerMade : m_foldedMade;
     if (!made) {
-        QStringList codes;
-        for (auto it = m_exact.cbegin(); it != m_exact.cend(); ++it) {
-            if (!upper || it.key().toUpper() != it.key())
-                codes.append(it.key());
+        QList<const std::pair<QString, PostedSums> *> rows;
+        for (const auto &row : m_rows) {
+            if (!upper || row.first.toUpper() != row.first)
+                rows.append(&row);
         }
-        std::sort(codes.begin(), codes.end());
-        for (const QString &known : std::as_const(codes)) {
-            const QString knownFolded = known.toUpper();
+        std::sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
+        for (const auto *row : std::as_const(rows)) {
+            const QString knownFolded = row->first.toUpper();
             if (!map.contains(knownFolded))
-                map.insert(knownFolded, m_exact.value(known));
+                map.insert(knownFolded, row->second);
         }
         made = true;
     }
@@ -61,16 +80,20 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
                      QString *error, const QHash<QString, double> *onOrder)
 {
     *list = ReorderList();
-    SqlStatement products(db, {QStringLiteral(" select pro_no, pro_name, pro_rorder, pro_total from Product "),
-                               sort == ReorderSort::Name ? QStringLiteral(" order by pro_Name, pro_No ")
-                                                         : QStringLiteral(" order by pro_No ")});
+    // Each product with its own totals row joined (the codes as they are); only a product that no
+    // totals row carries as it is looks for a code that differs from it in case.
+    SqlStatement products(db, {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_rorder, p.pro_total, t.pro_no, t.qty_in, t.qty_out "),
+                               QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "),
+                               sort == ReorderSort::Name ? QStringLiteral(" order by p.pro_Name, p.pro_No ")
+                                                         : QStringLiteral(" order by p.pro_No ")});
     products.query().setForwardOnly(true);
     if (!products.exec(error))
         return false;
     QSqlQuery &query = products.query();
     while (query.next()) {
         ++list->productCount;
-        const PostedSums posted = sums.find(query.value(0).toString());
+        const PostedSums posted = query.isNull(4) ? sums.findFolded(query.value(0).toString())
+                                                  : PostedSums{query.value(5).toDouble(), query.value(6).toDouble()};
         const double onHand = query.value(3).toDouble() + posted.in - posted.out;
         const double reorderPoint = query.value(2).toDouble(); // an empty point reads as 0
         if (onOrder) {
@@ -110,14 +133,18 @@ bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, Q
     expired.bind(QStringLiteral("mDate"), DateKey(dateText));
     if (!expired.exec(error))
         return false;
-    // Each row is completed where it stands: no copy of a row is made.
-    *rows = ReadAllRows(expired.query());
-    const QString kIn = QStringLiteral("S_IN"), kOut = QStringLiteral("S_OUT"), kTotal = QStringLiteral("PRO_TOTAL"),
-                  kOnHand = QStringLiteral("ON_HAND");
-    for (QVariantMap &row : *rows) {
-        const double in = row.take(kIn).toDouble();
-        const double out = row.take(kOut).toDouble();
-        row.insert(kOnHand, row.value(kTotal).toDouble() + in - out);
+    // Each row made once with its stock on hand, the totals' columns left out.
+    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("EXPIRE"),
+                          QStringLiteral("PRO_TOTAL"), QStringLiteral("LAST_BUY"), QStringLiteral("LAST_SALE"),
+                          QStringLiteral("EXP_DATE"), QStringLiteral("ON_HAND")});
+    rows->clear();
+    QSqlQuery &query = expired.query();
+    QVariant values[8];
+    while (query.next()) {
+        for (int i = 0; i < 7; ++i)
+            values[i] = query.value(i);
+        values[7] = values[3].toDouble() + query.value(7).toDouble() - query.value(8).toDouble();
+        rows->append(maker.make(values));
     }
     return true;
 }

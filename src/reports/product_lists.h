@@ -20,9 +20,15 @@ class PostedSumsLookup
 public:
     bool load(QSqlDatabase db, QString *error);
     PostedSums find(const QString &code) const;
+    // The sums of a code that no totals row carries as it is (the lists join those that do):
+    // those of the first code that differs from it only in case, or none.
+    PostedSums findFolded(const QString &code) const;
 
 private:
-    QHash<QString, PostedSums> m_exact;
+    // Every totals row as read; the lookups are made from them at their first use.
+    QList<std::pair<QString, PostedSums>> m_rows;
+    mutable QHash<QString, PostedSums> m_exact;
+    mutable bool m_exactMade = false;
     // upper-case code -> sums of the first such code; made at the first code not found as it is
     mutable QHash<QString, PostedSums> m_folded;
     mutable bool m_foldedMade = false;

@@ -20,18 +20,18 @@ SearchStatement StatementOf(ProductSearch search)
 {
     switch (search) {
     case ProductSearch::Name:
-        return {"pro_name", false};
+        return {"p.pro_name", false};
     case ProductSearch::NamePart:
-        return {"pro_name", true};
+        return {"p.pro_name", true};
     case ProductSearch::Code:
-        return {"pro_no", false};
+        return {"p.pro_no", false};
     case ProductSearch::CodePart:
-        return {"pro_no", true};
+        return {"p.pro_no", true};
     case ProductSearch::Group:
     case ProductSearch::All:
         break;
     }
-    return {"pro_group", true};
+    return {"p.pro_group", true};
 }
 
 struct RegisterColumns
@@ -81,26 +81,38 @@ bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch
                     ProductSort sort, QList<QVariantMap> *rows, QString *error)
 {
     rows->clear();
-    QStringList lines = {QStringLiteral(" select pro_no, pro_name, pro_group, pro_unit, pro_total, pro_bprice, "
-                                        "pro_sprice, last_buy, last_sale from Product ")};
+    // Each product with its own totals row joined (the codes as they are); only a product that no
+    // totals row carries as it is looks for a code that differs from it in case.
+    QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_group, p.pro_unit, p.pro_total, p.pro_bprice, "
+                                        "p.pro_sprice, p.last_buy, p.last_sale, t.pro_no, t.qty_in, t.qty_out "
+                                        "from Product p left join stktotal t on t.pro_no = p.pro_no ")};
     // Every product is every product: no pattern stands for "all".
     const SearchStatement s = StatementOf(search);
     if (search != ProductSearch::All) {
         // upper() on both sides: the engines agree on Latin letters in either case.
         lines.append(QStringLiteral(" where upper(%1) like upper(cast(:mspr_no as varchar(250))) ").arg(QLatin1String(s.column)));
     }
-    lines.append(sort == ProductSort::Name ? QStringLiteral(" order by Pro_Name, Pro_No ")
-                                           : QStringLiteral(" order by Pro_No "));
+    lines.append(sort == ProductSort::Name ? QStringLiteral(" order by p.Pro_Name, p.Pro_No ")
+                                           : QStringLiteral(" order by p.Pro_No "));
     SqlStatement select(db, lines);
     select.query().setForwardOnly(true);
     if (search != ProductSearch::All)
         select.bind(QStringLiteral("mspr_no"), s.part ? u'%' + text + u'%' : text);
     if (!select.exec(error))
         return false;
-    *rows = ReadAllRows(select.query());
-    for (QVariantMap &row : *rows) {
-        const PostedSums posted = sums.find(row.value(QStringLiteral("PRO_NO")).toString());
-        row.insert(QStringLiteral("M_PRO_TOTAL"), row.value(QStringLiteral("PRO_TOTAL")).toDouble() + posted.in - posted.out);
+    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("PRO_GROUP"),
+                          QStringLiteral("PRO_UNIT"), QStringLiteral("PRO_TOTAL"), QStringLiteral("PRO_BPRICE"),
+                          QStringLiteral("PRO_SPRICE"), QStringLiteral("LAST_BUY"), QStringLiteral("LAST_SALE"),
+                          QStringLiteral("M_PRO_TOTAL")});
+    QSqlQuery &query = select.query();
+    QVariant values[10];
+    while (query.next()) {
+        for (int i = 0; i < 9; ++i)
+            values[i] = query.value(i);
+        const PostedSums posted = query.isNull(9) ? sums.findFolded(values[0].toString())
+                                                  : PostedSums{query.value(10).toDouble(), query.value(11).toDouble()};
+        values[9] = values[4].toDouble() + posted.in - posted.out;
+        rows->append(maker.make(values));
     }
     return true;
 }
