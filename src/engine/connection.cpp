@@ -3,10 +3,12 @@
 #include "common/atomic_file.h"
 
 #include <QAtomicInteger>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 
 namespace {
@@ -179,18 +181,26 @@ std::unique_ptr<Connection> Connection::openServer(const ConnectionSettings &set
              // The server's notices ("table ... has no indexes to reindex", "... does not exist,
              // skipping") are no failures; libpq would print each on standard error.
              && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure);
-        // The slot: the first of the limit's advisory locks that no other session holds.
-        for (int candidate = 1; ok && slot == 0 && candidate <= settings.maxConnections; ++candidate) {
-            QSqlQuery take(db);
-            take.prepare(QStringLiteral("SELECT pg_try_advisory_lock(:key, :slot)"));
-            take.bindValue(QStringLiteral(":key"), kServerLockKey);
-            take.bindValue(QStringLiteral(":slot"), candidate);
-            if (!take.exec() || !take.next()) {
-                failure = take.lastError().text();
-                ok = false;
-            } else if (take.value(0).toBool()) {
-                slot = candidate;
+        // The slot: the first of the limit's advisory locks that no other session holds. A session
+        // whose client has just gone keeps its locks until the server has ended it, which takes a
+        // moment: when every slot is taken, look again for a little while before refusing.
+        QDeadlineTimer patience(kSlotPatienceMs);
+        while (ok && slot == 0) {
+            for (int candidate = 1; ok && slot == 0 && candidate <= settings.maxConnections; ++candidate) {
+                QSqlQuery take(db);
+                take.prepare(QStringLiteral("SELECT pg_try_advisory_lock(:key, :slot)"));
+                take.bindValue(QStringLiteral(":key"), kServerLockKey);
+                take.bindValue(QStringLiteral(":slot"), candidate);
+                if (!take.exec() || !take.next()) {
+                    failure = take.lastError().text();
+                    ok = false;
+                } else if (take.value(0).toBool()) {
+                    slot = candidate;
+                }
             }
+            if (slot != 0 || patience.hasExpired())
+                break;
+            QThread::msleep(kSlotRetryMs);
         }
         if (ok && slot == 0)
             failure = TooManyConnectionsMessage(QStringLiteral("the database %1").arg(server.describe()),
@@ -211,6 +221,11 @@ Connection::~Connection()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        // On a server the slot is given back before the session closes, so that a command run right
+        // after this one finds it free; the server would otherwise keep it until it has ended the
+        // session, a moment after the client went.
+        if (db.isOpen() && m_engine == EngineKind::Server)
+            QSqlQuery(QStringLiteral("SELECT pg_advisory_unlock_all()"), db);
         if (db.isOpen())
             db.close();
     }

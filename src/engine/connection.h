@@ -80,3 +80,8 @@ inline constexpr int kServerLockKey = 0x4C415244; // "LARD"
 
 // Milliseconds a statement waits for another connection's lock before it fails (on either engine).
 inline constexpr int kBusyTimeoutMs = 3000;
+
+// How long opening a server connection keeps looking for a free slot when all are taken (sessions
+// whose client has gone hold theirs until the server ends them), and how often it looks.
+inline constexpr int kSlotPatienceMs = 2000;
+inline constexpr int kSlotRetryMs = 100;

@@ -4,12 +4,16 @@
 #include "engine/sql_text.h"
 
 #include <QSqlError>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 bool HoldServerSlots(QSqlDatabase db, int slotCount, const ServerConfig &server, QString *error, bool *inUse)
 {
     if (inUse)
         *inUse = false;
+    // A slot held by a session whose client has just gone is free once the server has ended it.
+    QDeadlineTimer patience(kSlotPatienceMs);
     for (int slot = 1; slot <= slotCount; ++slot) {
         QSqlQuery take(db);
         take.prepare(QStringLiteral("SELECT pg_try_advisory_lock(:key, :slot)"));
@@ -18,6 +22,11 @@ bool HoldServerSlots(QSqlDatabase db, int slotCount, const ServerConfig &server,
         if (!take.exec() || !take.next()) {
             *error = take.lastError().text();
             return false;
+        }
+        if (!take.value(0).toBool() && !patience.hasExpired()) {
+            QThread::msleep(kSlotRetryMs);
+            --slot;
+            continue;
         }
         if (!take.value(0).toBool()) {
             if (inUse)

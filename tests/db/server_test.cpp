@@ -17,7 +17,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QThread>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <vector>
 
@@ -110,6 +115,45 @@ TEST_F(ServerEngine, LimitHoldsAcrossProcessesAndAKilledProcessFreesItsSlots)
             QThread::msleep(50);
     }
     EXPECT_EQ(mine.size(), 5u) << error.toStdString();
+}
+
+// Slots held by the server's advisory locks of this data (the slot numbers 1 to 5).
+int HeldSlots(QSqlDatabase db)
+{
+    QSqlQuery held(db);
+    held.prepare(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = :key "
+                                "AND objid BETWEEN 1 AND 5 AND granted"));
+    held.bindValue(QStringLiteral(":key"), kServerLockKey);
+    return held.exec() && held.next() ? held.value(0).toInt() : -1;
+}
+
+TEST_F(ServerEngine, ASlotIsFreeTheMomentItsConnectionClosesAndOpeningWaitsForASessionBeingEnded)
+{
+    std::vector<std::unique_ptr<Connection>> mine;
+    for (int i = 0; i < 5; ++i)
+        mine.push_back(open());
+    ASSERT_TRUE(mine[4]);
+    mine.pop_back();
+    // Given back by the closing connection itself, not later when the server has ended its session.
+    EXPECT_EQ(HeldSlots(mine[0]->database()), 4);
+
+    // A program killed while holding the last slot: the server keeps the slot until it has ended
+    // the session, and a connection opened meanwhile waits for that instead of refusing at once.
+    QProcess holder;
+    holder.start(QStringLiteral(SLOT_HOLDER), {databasePath, QStringLiteral("1")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
+    const pid_t holderPid = static_cast<pid_t>(holder.processId());
+    std::thread killer([holderPid] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(holderPid, SIGKILL);
+    });
+    QString error;
+    auto waited = open(&error);
+    killer.join();
+    holder.waitForFinished();
+    EXPECT_TRUE(waited) << error.toStdString();
 }
 
 TEST_F(ServerEngine, ImmediateTransactionsAreSerialised)
