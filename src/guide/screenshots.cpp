@@ -71,10 +71,33 @@ void ClickButton(QWidget *window, const QString &text)
         }
 }
 
+// The list a shop brings along, as the import steps describe: new products and one the demo
+// register already holds, which the preview marks as refused.
+QString g_productList;
+
+bool WriteProductList(const QString &folder, QString *error)
+{
+    g_productList = QDir(folder).filePath(QStringLiteral("products.csv"));
+    const QByteArray text = QStringLiteral("รหัสสินค้า,ชื่อสินค้า,หน่วยนับ,กลุ่มสินค้า,จำนวนต่ำสุดที่ต้องนำเข้า\r\n"
+                                           "8850111000017,สบู่เหลว 500 มล.,ขวด,CLEAN,12\r\n"
+                                           "8850111000024,แชมพู 400 มล.,ขวด,CLEAN,12\r\n"
+                                           "8850999320014,น้ำดื่ม ขวด 600 มล.,ขวด,DRINK,48\r\n"
+                                           "8850111000031,ถุงขยะ ดำ 30x40,แพ็ค,CLEAN,6\r\n")
+                                .toUtf8();
+    return WriteFileWhole(g_productList, text, error);
+}
+
 const QList<Shot> &Shots()
 {
     static const QList<Shot> shots = {
-        {"login.png", "mmlogin1"},
+        {"login.png", "mmlogin1",
+         [](QWidget *window) {
+             const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
+             if (boxes.size() >= 2) {
+                 boxes.at(0)->setText(QStringLiteral("admin"));
+                 boxes.at(1)->setText(QStringLiteral("9806"));
+             }
+         }},
         {"products.png", "SQL1"},
         {"suppliers.png", "N27"},
         {"requisitioners.png", "N44"},
@@ -110,7 +133,13 @@ const QList<Shot> &Shots()
         {"party_history.png", "mmhistory"},
         {"project_report.png", "N25"},
         {"stock_count.png", "mmstockcount"},
-        {"import.png", "mmimport"},
+        {"import.png", "mmimport",
+         [](QWidget *window) {
+             if (auto *file = window->findChild<QLineEdit *>(QStringLiteral("FileBox")))
+                 file->setText(g_productList);
+             if (auto *read = window->findChild<QAbstractButton *>(QStringLiteral("ReadButton")))
+                 read->click();
+         }},
         {"database.png", "mmdatabase"},
         {"data_tools.png", "mmdatatools"},
     };
@@ -128,7 +157,8 @@ bool TakeScreenshots(const QString &dataFolder, const QString &outFolder, QStrin
         return false;
     }
     const QString appPath = QDir(working.path()).filePath(QStringLiteral("app_path.txt"));
-    if (!WriteFileWhole(appPath, (QDir(dataFolder).absolutePath() + QLatin1Char('/')).toUtf8(), error))
+    if (!WriteFileWhole(appPath, (QDir(dataFolder).absolutePath() + QLatin1Char('/')).toUtf8(), error)
+        || !WriteProductList(working.path(), error))
         return false;
 
     {
