@@ -1,5 +1,6 @@
 #include "guide/message_catalogue.h"
 
+#include "db/schema.h"
 #include "db/write_failure.h"
 #include "documents/stock_messages.h"
 #include "purchasing/purchase_messages.h"
@@ -99,9 +100,9 @@ const QList<CatalogueMessage> &MessageCatalogue()
 
         {QStringLiteral("CountMessages::nameMissing"), kCounting, Shown(CountMessages::nameMissing()),
          QStringLiteral("ตั้งชื่อการตรวจนับก่อนเริ่ม เช่น \"สิ้นปี 2569\"")},
-        {QStringLiteral("CountMessages::nameTooLong"), kCounting, Shown(CountMessages::nameTooLong(40)),
+        {QStringLiteral("CountMessages::nameTooLong"), kCounting, Shown(CountMessages::nameTooLong(ColumnWidth(QStringLiteral("stkcount"), QStringLiteral("CNT_NAME")))),
          QStringLiteral("ชื่อยาวเกินไป ตั้งชื่อให้สั้นลง")},
-        {QStringLiteral("CountMessages::noteTooLong"), kCounting, Shown(CountMessages::noteTooLong(100)),
+        {QStringLiteral("CountMessages::noteTooLong"), kCounting, Shown(CountMessages::noteTooLong(ColumnWidth(QStringLiteral("stkcount"), QStringLiteral("CNT_NOTE")))),
          QStringLiteral("หมายเหตุยาวเกินไป ตัดให้สั้นลง")},
         {QStringLiteral("CountMessages::controlCharacter"), kCounting, Shown(CountMessages::controlCharacter()),
          QStringLiteral("ข้อความมีอักขระพิเศษที่มองไม่เห็น (มักมาจากการวาง) พิมพ์ข้อความใหม่")},

@@ -147,6 +147,9 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
         {"export", {dataDir, "products", in("products.xlsx")}, 0},
         {"export", {empty, "products", in("none.xlsx")}, 1},
         {"export", {dataDir, "opening-stock", in("stock.xlsx")}, 2},
+        {"guide", {in("guide.pdf"), "--help-folder", QStringLiteral(LARDERON_SOURCE_DIR "/help")}, 0},
+        {"guide", {in("none.pdf"), "--help-folder", empty}, 1},
+        {"guide", {}, 2},
     };
     QFile projects(in(QStringLiteral("projects.csv")));
     ASSERT_TRUE(projects.open(QIODevice::WriteOnly));
