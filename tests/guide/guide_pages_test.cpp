@@ -1,13 +1,19 @@
 #include "guide_support.h"
 
+#include "access/login_rights.h"
 #include "app/main_window.h"
 #include "cli/command_table.h"
 #include "common/shared_state.h"
 #include "guide/guide_pages.h"
 #include "guide/message_catalogue.h"
+#include "temp_data_folder.h"
 #include "ui/fake_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,6 +99,56 @@ TEST(GuidePages, EveryItemOfTheMainMenuIsExplainedInAPage)
             unexplained.append(action->objectName() + QStringLiteral(" \"") + caption + u'"');
     }
     EXPECT_EQ(unexplained.join(u'\n').toStdString(), "");
+}
+
+TEST(GuidePages, EveryWindowTheMenuOpensIsNamedInAPage)
+{
+    // The administrator on the demo data opens every item of the menu; the title of each window
+    // that opens (a preview's before the document it shows) must be named in the guide.
+    Shared() = SharedState();
+    FakeDialogs dialogs;
+    TempDataFolder data(true);
+    ASSERT_TRUE(data.ok()) << data.error().toStdString();
+    QTemporaryDir working;
+    QFile appPath(QDir(working.path()).filePath(QStringLiteral("app_path.txt")));
+    ASSERT_TRUE(appPath.open(QIODevice::WriteOnly));
+    appPath.write(data.folder().toUtf8());
+    appPath.close();
+    TMAIN main(working.path());
+    main.show();
+    Shared().CurrentUserLevel = 1;
+    Shared().CurrentUserName = QStringLiteral("admin");
+    ApplyLoginRights(main, 1);
+    auto *mdi = main.findChild<QMdiArea *>();
+    const QString guide = AllPagesText();
+    QStringList unnamed;
+    int windows = 0;
+    for (QAction *action : main.findChildren<QAction *>()) {
+        if (action->objectName().isEmpty() || action->menu() || !action->isEnabled() || action->objectName() == u"EXIT1")
+            continue;
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        action->trigger();
+        QApplication::processEvents();
+        QList<QWidget *> opened;
+        for (QMdiSubWindow *frame : mdi->subWindowList())
+            opened.append(frame->widget());
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (!before.contains(widget) && widget->isVisible())
+                opened.append(widget);
+        for (QWidget *window : opened) {
+            ++windows;
+            const QString title = window->windowTitle().section(QStringLiteral(" - "), 0, 0).simplified();
+            if (!guide.contains(title))
+                unnamed.append(action->objectName() + QStringLiteral(" \"") + title + u'"');
+        }
+        mdi->closeAllSubWindows();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (!before.contains(widget))
+                widget->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(unnamed.join(u'\n').toStdString(), "");
+    EXPECT_GE(windows, 30);
 }
 
 TEST(GuidePages, TheCommandLinePageNamesEveryCommand)
