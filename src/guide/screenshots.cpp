@@ -13,13 +13,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -60,6 +64,20 @@ void FromLastMonth(QWidget *window)
     const QList<DatePicker *> dates = window->findChildren<DatePicker *>();
     if (!dates.isEmpty())
         dates.first()->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+}
+
+// The box of a form row by its caption.
+QLineEdit *FormBox(QWidget *window, const QString &caption)
+{
+    for (QFormLayout *form : window->findChildren<QFormLayout *>())
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+            auto *text = label ? qobject_cast<QLabel *>(label->widget()) : nullptr;
+            if (text && field && text->text() == caption)
+                return qobject_cast<QLineEdit *>(field->widget());
+        }
+    return nullptr;
 }
 
 void ClickButton(QWidget *window, const QString &text)
@@ -132,7 +150,24 @@ const QList<Shot> &Shots()
         {"analysis.png", "mmanalysis_all", [](QWidget *window) { ClickButton(window, QStringLiteral("ประมวลผล")); }},
         {"party_history.png", "mmhistory"},
         {"project_report.png", "N25"},
-        {"stock_count.png", "mmstockcount"},
+        {"stock_count.png", "mmstockcount",
+         [](QWidget *window) {
+             // A count of one group started, then three scans, two of them the same product.
+             QLineEdit *name = FormBox(window, QStringLiteral("ชื่อการตรวจนับ"));
+             QLineEdit *groups = FormBox(window, QStringLiteral("กลุ่มสินค้า"));
+             if (!name || !groups)
+                 return;
+             name->setText(QStringLiteral("สิ้นปี 2569"));
+             groups->setText(QStringLiteral("DRINK"));
+             ClickButton(window, QStringLiteral("เริ่มตรวจนับ"));
+             if (auto *tabs = window->findChild<QTabWidget *>())
+                 tabs->setCurrentIndex(1);
+             if (auto *code = window->findChild<QLineEdit *>(QStringLiteral("Code")))
+                 for (const char *scanned : {"8850999320014", "8850999320014", "8850123000010"}) {
+                     code->setText(QString::fromLatin1(scanned));
+                     emit code->returnPressed();
+                 }
+         }},
         {"import.png", "mmimport",
          [](QWidget *window) {
              if (auto *file = window->findChild<QLineEdit *>(QStringLiteral("FileBox")))
@@ -202,6 +237,10 @@ bool TakeScreenshots(const QString &dataFolder, const QString &outFolder, QStrin
             shot.fill(frame->widget());
             Settle();
         }
+        // What a window said on the way shows in the script's output: a step that went wrong.
+        for (const QString &said : dialogs.shown())
+            std::fprintf(stderr, "%s: %s\n", shot.file, qPrintable(said));
+        dialogs.clear();
         const bool saved = SavePicture(frame->grab().toImage(), QDir(outFolder).filePath(QString::fromLatin1(shot.file)), error);
         mdi->closeAllSubWindows();
         Settle();
