@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libcups2-dev
   libzint-dev fonts-thai-tlwg
   libxlsxwriter-dev libzip-dev libuchardet-dev
+  qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   libgtest-dev googletest
   libsqlite3-dev libpq-dev
   poppler-utils mupdf-tools zbar-tools xvfb xauth

@@ -263,14 +263,15 @@ int stockCard(QSqlDatabase db, const ReportArguments &args)
     card.dropWorkTable(nullptr);
     const QString pack = RowText(settings, "PACK");
     const StockCardPrint print{settings, request.startText, request.endText, result.openingBalance(),
-                               WithCardColumns(result.rows, result.openingBalance(), pack)};
+                               WithCardColumns(result.rows, result.openingBalance(), pack), result.onOrder};
     if (args.output == Output::Json) {
         return printJson({{QStringLiteral("product"), request.productCode.trimmed()},
                           {QStringLiteral("from"), request.startText},
                           {QStringLiteral("to"), request.endText},
                           {QStringLiteral("pack"), pack},
                           {QStringLiteral("brought_forward"), result.openingBalance()},
-                          {QStringLiteral("closing"), result.closingBalance()}},
+                          {QStringLiteral("closing"), result.closingBalance()},
+                          {QStringLiteral("on_order"), result.onOrder}},
                          args, print.rows);
     }
     if (print.rows.isEmpty())

@@ -9,8 +9,7 @@ constexpr double kTolerance = 1e-9;
 
 void bindStates(SqlStatement &statement)
 {
-    statement.bind(QStringLiteral("o_none"), QStringLiteral(""))
-        .bind(QStringLiteral("o_open"), PurchaseOrderState::open())
+    statement.bind(QStringLiteral("o_open"), PurchaseOrderState::open())
         .bind(QStringLiteral("r_none"), QStringLiteral(""))
         .bind(QStringLiteral("r_open"), PurchaseOrderState::open());
 }
@@ -26,18 +25,26 @@ QStringList OnOrderQuery::statementLines(bool oneProduct)
 {
     // What the open orders' lines order, less, for each order and product that goods-in documents
     // received against, what they received (at most what that order ordered of it): the first part
-    // is one pass over the open orders' lines, the second reads only the received pairs.
-    const QString ordered = oneProduct ? QStringLiteral(" and l.pro_no =:o_product ") : QString();
+    // is one pass over the open orders' lines, the second reads only the received pairs. Everything
+    // is read from indexes: for every product, the open orders through the index on their state and
+    // their lines by order; for one product, its order lines, each order's state by its key. The
+    // goods-in documents against an order come from the index on the order they name (an empty
+    // name is no order). An order whose state was never written holds NULL and is open.
+    const QString openOrders = oneProduct
+        ? QStringLiteral(" where l.pro_no =:o_product and exists (select 1 from Tmpord o where o.inv_no = l.inv_no "
+                         "and (o.fg_end =:o_open or o.fg_end is null)) ")
+        : QStringLiteral(" where l.inv_no in (select inv_no from Tmpord where fg_end =:o_open or fg_end is null) ");
     const QString received = oneProduct ? QStringLiteral(" and l.pro_no =:r_product ") : QString();
     return {QStringLiteral(" select pro_no, sum(qty) from ( "),
             QStringLiteral(" select l.pro_no as pro_no, l.pro_qty as qty from Tmpord1 l "),
-            QStringLiteral(" where l.inv_no in (select inv_no from Tmpord where coalesce(fg_end, :o_none) =:o_open) %1 ").arg(ordered),
+            openOrders,
             QStringLiteral(" union all "),
             QStringLiteral(" select r.pro_no, case when r.qty <= 0 then 0 when r.qty < r.ordered then -r.qty else -r.ordered end "),
             QStringLiteral(" from (select h.ret_no, l.pro_no, sum(l.pro_qty) as qty, "),
             QStringLiteral(" (select sum(x.pro_qty) from Tmpord1 x where x.inv_no = h.ret_no and x.pro_no = l.pro_no) as ordered "),
             QStringLiteral(" from order0 h join order1 l on l.inv_no = h.inv_no "),
-            QStringLiteral(" where h.ret_no in (select inv_no from Tmpord where coalesce(fg_end, :r_none) =:r_open) %1 ").arg(received),
+            QStringLiteral(" where h.ret_no >:r_none and exists (select 1 from Tmpord o where o.inv_no = h.ret_no "),
+            QStringLiteral(" and (o.fg_end =:r_open or o.fg_end is null)) %1 ").arg(received),
             QStringLiteral(" group by h.ret_no, l.pro_no) r "),
             QStringLiteral(" ) t group by pro_no ")};
 }

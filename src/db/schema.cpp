@@ -169,6 +169,12 @@ QList<TableDef> buildTables()
     const QStringList reportLineLookups = lineLookups + QStringList{QStringLiteral("PRO_NO, INV_NO, PRO_QTY")};
     const QStringList reportHeaderLookups = {QStringLiteral("INV_NO, INV_DATE"),
                                              QLatin1Char('(') + QLatin1String(kHeaderDateKey) + QLatin1Char(')')};
+    // What is on order is read from indexes alone: the open purchase orders by their state, their
+    // lines by order with product and quantity, and the goods-in documents received against them
+    // by the order's number.
+    const QStringList receivedHeaderLookups = reportHeaderLookups + QStringList{QStringLiteral("RET_NO, INV_NO")};
+    const QStringList orderHeaderLookups = {QStringLiteral("FG_END, INV_NO")};
+    const QStringList orderLineLookups = lineLookups + QStringList{QStringLiteral("INV_NO, PRO_NO, PRO_QTY")};
     QList<TableDef> tables = {
         {QStringLiteral("orvexsys"), settingsColumns(), QStringLiteral("OF_NO"), {}},
         {QStringLiteral("product"), productColumns(), QStringLiteral("PRO_NO"), {}},
@@ -182,10 +188,10 @@ QList<TableDef> buildTables()
         {QStringLiteral("market"), accountColumns(), QStringLiteral("USRNAME"), {}},
         {QStringLiteral("invoice"), headerColumns(), inv, reportHeaderLookups},
         {QStringLiteral("invoice1"), lineColumns(), QString(), reportLineLookups},
-        {QStringLiteral("order0"), headerColumns(), inv, reportHeaderLookups},
+        {QStringLiteral("order0"), headerColumns(), inv, receivedHeaderLookups},
         {QStringLiteral("order1"), lineColumns(), QString(), reportLineLookups},
-        {QStringLiteral("Tmpord"), headerColumns(), inv, {}},
-        {QStringLiteral("Tmpord1"), lineColumns(), QString(), lineLookups},
+        {QStringLiteral("Tmpord"), headerColumns(), inv, orderHeaderLookups},
+        {QStringLiteral("Tmpord1"), lineColumns(), QString(), orderLineLookups},
     };
     return tables + stockCountTables() + QList<TableDef>{stockTotalsTable()};
 }
@@ -308,14 +314,16 @@ bool addBalanceCoveringIndexes(QSqlDatabase db, QString *error)
 // goods-out headers, (PRO_NO, INV_NO, PRO_QTY) on their lines.
 bool addReportIndexes(QSqlDatabase db, QString *error)
 {
+    // The indexes this version made, by position (later versions add more to the same tables).
     const struct
     {
         const char *table;
-        int firstNew;
-    } added[] = {{"invoice", 0}, {"order0", 0}, {"invoice1", 2}, {"order1", 2}};
+        int first;
+        int count;
+    } added[] = {{"invoice", 0, 2}, {"order0", 0, 2}, {"invoice1", 2, 1}, {"order1", 2, 1}};
     for (const auto &a : added) {
         const TableDef *table = FindTable(QString::fromLatin1(a.table));
-        for (int i = a.firstNew; i < table->lookups.size(); ++i) {
+        for (int i = a.first; i < a.first + a.count; ++i) {
             if (!exec(db, lookupIndexSql(*table, i), error))
                 return false;
         }
@@ -339,9 +347,25 @@ bool addStockTotals(QSqlDatabase db, QString *error)
     return createTable(db, stockTotalsTable(), error) && RebuildStockTotals(db, error);
 }
 
+// The purchase-order index version adds the indexes what is on order is read from.
+bool addPurchaseOrderIndexes(QSqlDatabase db, QString *error)
+{
+    const struct
+    {
+        const char *table;
+        int index;
+    } added[] = {{"order0", 2}, {"Tmpord", 0}, {"Tmpord1", 2}};
+    for (const auto &a : added) {
+        if (!exec(db, lookupIndexSql(*FindTable(QString::fromLatin1(a.table)), a.index), error))
+            return false;
+    }
+    return true;
+}
+
 // Upgrade steps: entry i turns a version-(i+1) file into version i+2.
 using UpgradeStep = bool (*)(QSqlDatabase, QString *);
-const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables, addStockTotals};
+const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables, addStockTotals,
+                                     addPurchaseOrderIndexes};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion - 1, "every version needs its upgrade step");
 
 // A table with its unique key and its lookup indexes.

@@ -46,8 +46,12 @@ inline constexpr int kStockCountSchemaVersion = 4;
 // The version that adds the maintained per-product totals (stktotal), built from the lines.
 inline constexpr int kMaintainedTotalsSchemaVersion = 5;
 
+// The version that indexes what is on order: the purchase-order headers by state, their lines by
+// order with product and quantity, the goods-in headers by the order they received against.
+inline constexpr int kPurchaseOrderIndexSchemaVersion = 6;
+
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
-inline constexpr int kSchemaVersion = kMaintainedTotalsSchemaVersion;
+inline constexpr int kSchemaVersion = kPurchaseOrderIndexSchemaVersion;
 
 // The date key yyyymmdd of a document header, as the headers of goods in and goods out index it.
 // Range tests and sorts of headers by date write exactly this text so that the index serves them.

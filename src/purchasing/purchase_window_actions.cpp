@@ -4,11 +4,12 @@
 #include "db/write_failure.h"
 #include "documents/stock_messages.h"
 #include "documents/stock_window.h"
-#include "purchasing/document_stickers_dialog.h"
 #include "purchasing/purchase_messages.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/receive_order_dialog.h"
+#include "stickers/print_barcode.h"
 #include "ui/dialogs.h"
+#include "ui/window_host.h"
 
 #include <QAction>
 
@@ -88,6 +89,11 @@ void PrintDocumentStickers(Tstock *window)
     const QString number = window->shownNumber();
     if (number.isEmpty() || window->headerMode() != u"normal")
         return;
-    DocumentStickersDialog dialog(window->store()->database(), number, window);
-    dialog.exec();
+    // The program's sticker window, filled with the document's lines.
+    auto *stickers = new Tprint_barcode;
+    if (!stickers->fillFromDocument(number)) {
+        delete stickers;
+        return;
+    }
+    ShowChildWindow(stickers);
 }

@@ -69,6 +69,24 @@ QString MadeOrders::message() const
     return {};
 }
 
+QString MadeOrders::madeNotice() const
+{
+    return QStringLiteral("สร้างใบสั่งซื้อแล้ว %1 ใบ เลขที่ %2").arg(numbers.size()).arg(numbers.join(QStringLiteral(", ")));
+}
+
+bool ReadSupplierChoices(QSqlDatabase db, QList<SupplierChoice> *suppliers, QString *error)
+{
+    suppliers->clear();
+    SqlStatement read(db, {QStringLiteral(" select cust_no, cust_name from supply where cust_no <> :none order by cust_no ")});
+    read.query().setForwardOnly(true);
+    read.bind(QStringLiteral("none"), QStringLiteral(""));
+    if (!read.exec(error))
+        return false;
+    while (read.query().next())
+        suppliers->append({read.query().value(0).toString(), read.query().value(1).toString()});
+    return true;
+}
+
 QString MadeOrders::gloss() const
 {
     switch (status) {

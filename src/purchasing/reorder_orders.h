@@ -28,6 +28,14 @@ bool SuggestPurchaseOrders(QSqlDatabase db, const QList<QVariantMap> &reorderRow
 // The supplier of the latest goods-in document that holds the product; empty when none does.
 bool LastSupplier(QSqlDatabase db, const QString &product, QString *supplier, QString *error);
 
+// The suppliers a row without one may be given: code and name, in code order.
+struct SupplierChoice
+{
+    QString code;
+    QString name;
+};
+bool ReadSupplierChoices(QSqlDatabase db, QList<SupplierChoice> *suppliers, QString *error);
+
 struct MadeOrders
 {
     enum class Status {
@@ -45,6 +53,8 @@ struct MadeOrders
     bool done() const { return status == Status::Done; }
     // The Thai message and English gloss of a refusal.
     QString message() const;
+    // Done: the Thai notice naming the orders made.
+    QString madeNotice() const;
     QString gloss() const;
 };
 

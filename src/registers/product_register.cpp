@@ -1,6 +1,7 @@
 #include "registers/product_register.h"
 
 #include "common/shared_state.h"
+#include "db/on_order.h"
 #include "db/stock_balance.h"
 #include "db/stock_totals.h"
 #include "registers/product_picture.h"
@@ -112,16 +113,24 @@ TRef_Part_Sql::TRef_Part_Sql(QWidget *parent)
     m_stock->setObjectName(QStringLiteral("Stock"));
     m_stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     (new QVBoxLayout(stockBox))->addWidget(m_stock);
+    auto *onOrderBox = new QGroupBox(QStringLiteral("ค้างรับ"), this);
+    m_onOrder = new QLabel(onOrderBox);
+    m_onOrder->setObjectName(QStringLiteral("OnOrder"));
+    m_onOrder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    (new QVBoxLayout(onOrderBox))->addWidget(m_onOrder);
     side->addWidget(m_picture);
     side->addWidget(stockBox);
+    side->addWidget(onOrderBox);
     side->addStretch();
     bodyLayout()->addLayout(side);
 
     QString error;
     std::unique_ptr<SqlRegisterStore> store = OpenRegisterStore(ProductTable(), &error);
     m_store = store.get();
-    if (store)
+    if (store) {
         m_balances = std::make_unique<StockBalanceQuery>(store->database());
+        m_onOrders = std::make_unique<OnOrderQuery>(store->database());
+    }
     start(std::move(store), error);
 }
 
@@ -130,6 +139,11 @@ TRef_Part_Sql::~TRef_Part_Sql() = default;
 QString TRef_Part_Sql::stockText() const
 {
     return m_stock->text();
+}
+
+QString TRef_Part_Sql::onOrderText() const
+{
+    return m_onOrder->text();
 }
 
 QPixmap TRef_Part_Sql::picture() const
@@ -154,6 +168,7 @@ void TRef_Part_Sql::recordShown(int row)
 
 void TRef_Part_Sql::showStock(int row)
 {
+    showOnOrder(row);
     const double opening = rows().value(row, QStringLiteral("PRO_TOTAL")).toDouble(); // empty is 0
     if (row < 0 || rows().text(row, QStringLiteral("CUT_STOCK")) == u"0" || !m_balances) {
         m_stock->setText(NumberToBoxText(opening));
@@ -169,10 +184,29 @@ void TRef_Part_Sql::showStock(int row)
     m_stock->setText(NumberToBoxText(*balance));
 }
 
+// Orders are made and received from other windows and computers: read at each product shown.
+void TRef_Part_Sql::showOnOrder(int row)
+{
+    if (row < 0 || !m_onOrders) {
+        m_onOrder->setText(NumberToBoxText(0));
+        return;
+    }
+    QString error;
+    const std::optional<double> onOrder = m_onOrders->product(rows().text(row, QStringLiteral("PRO_NO")), &error);
+    if (!onOrder) {
+        m_onOrder->clear();
+        Dialogs().error(this, error);
+        return;
+    }
+    m_onOrder->setText(NumberToBoxText(*onOrder));
+}
+
 void TRef_Part_Sql::newRecordStarted(bool copy)
 {
-    if (!copy)
+    if (!copy) {
         m_stock->clear();
+        m_onOrder->clear();
+    }
 }
 
 void TRef_Part_Sql::BarcodeClick()

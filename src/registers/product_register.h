@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLabel;
+class OnOrderQuery;
 class StockBalanceQuery;
 
 // The product register's description: its fields, keys, presets and messages.
@@ -13,8 +14,8 @@ RegisterDef ProductRegisterDef();
 // What it writes in product. Document lines follow a changed code.
 RegisterTable ProductTable();
 
-// The product register: the register pattern plus the product's picture, its stock figure, the
-// unit echoed beside the reorder point and the EAN-13 sticker button.
+// The product register: the register pattern plus the product's picture, its stock figure, what is
+// on order of it, the unit echoed beside the reorder point and the EAN-13 sticker button.
 class TRef_Part_Sql : public RegisterWindow
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
     // The stock figure as shown ("จำนวนคงเหลือ").
     QString stockText() const;
+    // What is on order of it as shown ("ค้างรับ"): still to come on open purchase orders.
+    QString onOrderText() const;
     // The picture on display; null when there is none.
     QPixmap picture() const;
 
@@ -36,11 +39,14 @@ protected:
 
 private:
     void showStock(int row);
+    void showOnOrder(int row);
 
     SqlRegisterStore *m_store = nullptr;
     std::unique_ptr<StockBalanceQuery> m_balances;
+    std::unique_ptr<OnOrderQuery> m_onOrders;
     QLabel *m_picture = nullptr;
     QLabel *m_stock = nullptr;
+    QLabel *m_onOrder = nullptr;
     QLabel *m_unitEcho = nullptr;
     // A replacement picture that cannot be read is reported once, not at every product shown.
     bool m_pictureErrorShown = false;

@@ -6,6 +6,8 @@
 #include "registers/register_store.h"
 #include "report/query_rows.h"
 
+#include <algorithm>
+
 namespace {
 
 struct DirectionTables
@@ -131,6 +133,35 @@ double QuantityTotal(const QList<QVariantMap> &rows)
 bool ReadProductChoices(QSqlDatabase db, RecordList *rows, QString *error)
 {
     return ReadChoices(db, {QStringLiteral(" select Pro_No, Pro_Name from product order by Pro_No ")}, rows, error);
+}
+
+ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top)
+{
+    QList<QVariantMap> moved;
+    for (const QVariantMap &row : rows) {
+        if (row.value(QStringLiteral("IN")).toDouble() + row.value(QStringLiteral("OUT")).toDouble() > 0)
+            moved.append(row);
+    }
+    const auto movement = [](const QVariantMap &row) {
+        return row.value(QStringLiteral("IN")).toDouble() + row.value(QStringLiteral("OUT")).toDouble();
+    };
+    std::stable_sort(moved.begin(), moved.end(), [&](const QVariantMap &a, const QVariantMap &b) {
+        if (movement(a) != movement(b))
+            return movement(a) > movement(b);
+        return a.value(QStringLiteral("PRO_NO")).toString() < b.value(QStringLiteral("PRO_NO")).toString();
+    });
+    ChartSpec spec;
+    spec.kind = ChartSpec::Kind::Bars;
+    spec.title = QStringLiteral("สินค้าเคลื่อนไหวสูงสุด %1 รายการ").arg(std::min<qsizetype>(top, moved.size()));
+    ChartSpec::BarSet in{QStringLiteral("นำเข้า"), {}};
+    ChartSpec::BarSet out{QStringLiteral("จำหน่าย"), {}};
+    for (qsizetype i = 0; i < moved.size() && i < top; ++i) {
+        spec.categories.append(moved.at(i).value(QStringLiteral("PRO_NO")).toString());
+        in.values.append(moved.at(i).value(QStringLiteral("IN")).toDouble());
+        out.values.append(moved.at(i).value(QStringLiteral("OUT")).toDouble());
+    }
+    spec.sets = {in, out};
+    return spec;
 }
 
 bool ReadPartyChoices(QSqlDatabase db, Direction direction, RecordList *rows, QString *error)

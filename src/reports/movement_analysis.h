@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chart_spec.h"
 #include "ui/record_list.h"
 
 #include <QList>
@@ -19,6 +20,10 @@ enum class SummarySort { Name, Code }; // "ชื่อ", "รหัส"
 // BALANCE (IN - OUT; the opening quantity is not part of it), all 0 for a product whose
 // CUT_STOCK is "0". The sums come from one grouped pass over each line table.
 bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error);
+
+// The products that moved most (posted quantity received plus issued, most first; ties by code),
+// at most top of them, as bars of what each received and issued. Rows are ReadSummaryAnalysis's.
+ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top = 10);
 
 enum class Direction { GoodsIn, GoodsOut }; // "นำเข้า", "จำหน่าย"
 // "วันที่", "เลขใบสำคัญ", "จำนวน", and the product name or the party name.

@@ -1,5 +1,6 @@
 #include "reports/ravg_in_out.h"
 
+#include "charts/chart_panel.h"
 #include "reports/analysis_layouts.h"
 #include "reports/movement_analysis.h"
 #include "reports/report_queries.h"
@@ -23,11 +24,13 @@ TRavg_in_out::TRavg_in_out(QWidget *parent) : ReportWindow(QStringLiteral("TRavg
                 {QStringLiteral("นำเข้า"), QStringLiteral("IN"), mask},
                 {QStringLiteral("จำหน่าย"), QStringLiteral("OUT"), mask},
                 {QStringLiteral("คงเหลือ"), QStringLiteral("BALANCE"), mask}});
+    m_chart = new ChartPanel(this);
+    addBelowList(m_chart);
     connect(m_process, &QPushButton::clicked, this, &TRavg_in_out::runSummary);
     connect(m_sort, &QButtonGroup::idClicked, this, &TRavg_in_out::runSummary);
     connect(m_report, &QPushButton::clicked, this, &TRavg_in_out::ReportClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(860, 560);
+    resize(860, 680);
     move(0, 0); // the top-left corner of the main window's client area
 }
 
@@ -39,6 +42,8 @@ void TRavg_in_out::runSummary()
     showRows(m_rows);
     if (!m_rows.isEmpty())
         list()->selectRow(0);
+    // Drawn once the rows show.
+    m_chart->showLater(m_rows.isEmpty() ? ChartSpec() : TopMovementChart(m_rows));
 }
 
 void TRavg_in_out::ReportClick()
@@ -48,5 +53,7 @@ void TRavg_in_out::ReportClick()
     QVariantMap settings;
     if (!runQuery([&](QSqlDatabase db, QString *error) { return ReadSettingsRow(db, &settings, error); }))
         return;
-    previewReport(SummaryAnalysisReport(m_rows, RowText(settings, "OF_NAME")));
+    Report report = SummaryAnalysisReport(m_rows, RowText(settings, "OF_NAME"));
+    AppendChart(report, TopMovementChart(m_rows));
+    previewReport(report);
 }

@@ -2,11 +2,12 @@
 
 #include "reports/report_window.h"
 
+class ChartPanel;
 class QButtonGroup;
 class QPushButton;
 
 // The summary analysis: every product with its posted quantity received, issued and their
-// difference, listed and printed.
+// difference, listed and printed, with the products that moved most drawn as bars under the list.
 class TRavg_in_out : public ReportWindow
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
     QPushButton *reportButton() const { return m_report; }
     QButtonGroup *sortChoice() const { return m_sort; } // 0 name, 1 code
     const QList<QVariantMap> &rows() const { return m_rows; }
+    ChartPanel *chart() const { return m_chart; }
 
 private:
     void runSummary();
@@ -27,5 +29,6 @@ private:
     QPushButton *m_process = nullptr;
     QPushButton *m_report = nullptr;
     QButtonGroup *m_sort = nullptr;
+    ChartPanel *m_chart = nullptr;
     QList<QVariantMap> m_rows;
 };

@@ -214,6 +214,11 @@ void ReportWindow::coverList(QWidget *widget)
     widget->raise();
 }
 
+void ReportWindow::addBelowList(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_list) + 1, widget, 1);
+}
+
 void ReportWindow::hideList()
 {
     m_list->hide();

@@ -91,6 +91,8 @@ protected:
     void placeAtTopLeftOnActivation() { m_placeOnActivation = true; }
     // The button that starts processing: hidden while a query runs.
     void setProcessButton(QPushButton *button) { m_processButton = button; }
+    // Puts widget under the list (a chart), sharing the list's room.
+    void addBelowList(QWidget *widget);
     // Hides the list (a window that only prints).
     void hideList();
     // A label of the status bar.

@@ -1,5 +1,6 @@
 #include "reports/stock_card.h"
 
+#include "charts/chart_panel.h"
 #include "common/dates.h"
 #include "common/number_format.h"
 #include "printing/layout_elements.h"
@@ -44,10 +45,14 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
                 {QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME")},
                 {QStringLiteral("จำนวน"), QStringLiteral("PRO_QTY"), QLatin1String(kQuantityMask)},
                 {QStringLiteral("เป็นเงิน"), QStringLiteral("PRICE"), QLatin1String(kQuantityMask)}});
+    m_chart = new ChartPanel(this);
+    addBelowList(m_chart);
     addStatusLabel()->setText(QStringLiteral("ยอดยกมา"));
     m_broughtForward = addStatusLabel();
     addStatusLabel()->setText(QStringLiteral("ยอดคงเหลือ"));
     m_closing = addStatusLabel();
+    addStatusLabel()->setText(QStringLiteral("ค้างรับ"));
+    m_onOrder = addStatusLabel();
 
     connect(m_start, &DatePicker::chosen, this, &TStock_Card::StartPickerChosen);
     connect(m_start, &DatePicker::doubleClicked, this, &TStock_Card::StartPickerChosen);
@@ -60,7 +65,7 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     FormCreate();
-    setFixedSize(960, 540);
+    setFixedSize(960, 680);
 }
 
 TStock_Card::~TStock_Card() = default;
@@ -118,12 +123,16 @@ void TStock_Card::process()
     }
     showRows(m_result.rows);
     showBalances();
+    // Drawn once the rows show; a card without a product has no balance to draw.
+    m_chartSpec = m_product->currentText().trimmed().isEmpty() ? ChartSpec() : StockCardChart(m_result, m_startText, m_endText);
+    m_chart->showLater(m_chartSpec);
 }
 
 void TStock_Card::showBalances()
 {
     m_broughtForward->setText(Money(m_result.openingBalance()));
     m_closing->setText(Money(m_result.closingBalance()));
+    m_onOrder->setText(Money(m_result.onOrder));
 }
 
 void TStock_Card::ListClick(int row)
@@ -135,7 +144,7 @@ void TStock_Card::ListClick(int row)
 StockCardPrint TStock_Card::printData() const
 {
     return {m_settings, m_startText, m_endText, m_result.openingBalance(),
-            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack)};
+            WithCardColumns(m_result.rows, m_result.openingBalance(), m_pack), m_result.onOrder, m_chartSpec};
 }
 
 void TStock_Card::ViewClick()

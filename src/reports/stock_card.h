@@ -6,13 +6,14 @@
 
 #include <memory>
 
+class ChartPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 // The stock card window: one product's goods in and goods out over a period with the balance
 // brought forward and the closing balance; previews or prints the monthly card and previews the
-// detail listing. Each window keeps its rows in a work table of its own connection.
+// detail listing; the balance over the period is drawn under the list. Each window keeps its rows in a work table of its own connection.
 class TStock_Card : public ReportWindow
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     QPushButton *detailButton() const { return m_detail; }
     QLabel *broughtForwardLabel() const { return m_broughtForward; }
     QLabel *closingLabel() const { return m_closing; }
+    QLabel *onOrderLabel() const { return m_onOrder; }
+    ChartPanel *chart() const { return m_chart; }
     const StockCardResult &result() const { return m_result; }
     const QString &pack() const { return m_pack; }
 
@@ -61,6 +64,9 @@ private:
     QPushButton *m_detail = nullptr;
     QLabel *m_broughtForward = nullptr;
     QLabel *m_closing = nullptr;
+    QLabel *m_onOrder = nullptr;
+    ChartPanel *m_chart = nullptr;
+    ChartSpec m_chartSpec;
 
     std::unique_ptr<StockCardQuery> m_card;
     StockCardResult m_result;

@@ -1,6 +1,7 @@
 #include "reports/stock_card_data.h"
 
 #include "common/dates.h"
+#include "db/on_order.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/work_table.h"
@@ -125,6 +126,27 @@ Movement MovementOf(const QString &invNo)
     return Movement::Neither;
 }
 
+ChartSpec StockCardChart(const StockCardResult &result, const QString &startText, const QString &endText)
+{
+    ChartSpec spec;
+    spec.kind = ChartSpec::Kind::Step;
+    spec.title = QStringLiteral("ยอดคงเหลือ  %1 - %2").arg(startText, endText);
+    spec.valueName = QStringLiteral("คงเหลือ");
+    spec.from = TextToDate(startText);
+    spec.to = TextToDate(endText);
+    double balance = result.openingBalance();
+    spec.steps.append({spec.from, balance});
+    for (const QVariantMap &row : result.rows) {
+        const Movement movement = MovementOf(row.value(QStringLiteral("INV_NO")).toString());
+        const double quantity = row.value(QStringLiteral("PRO_QTY")).toDouble();
+        if (movement == Movement::Neither)
+            continue;
+        balance += movement == Movement::Receipt ? quantity : -quantity;
+        spec.steps.append({TextToDate(row.value(QStringLiteral("INV_DATE")).toString()), balance});
+    }
+    return spec;
+}
+
 bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *result, QString *error)
 {
     *result = StockCardResult();
@@ -136,6 +158,12 @@ bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *r
         *result = StockCardResult();
         return false;
     }
+    const std::optional<double> onOrder = OnOrderQuery(m_db).product(code, error);
+    if (!onOrder) {
+        *result = StockCardResult();
+        return false;
+    }
+    result->onOrder = *onOrder;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/chart_spec.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -33,6 +35,8 @@ struct StockCardResult
     // INV_NO, INV_DATE, DUE_DATE, CUST_NO, CUST_NAME, SUM_TOTAL, FG_OK, PRO_NO, PRO_NAME, PRO_QTY,
     // PRO_UNIT, PRICE.
     QList<QVariantMap> rows;
+    // What is on order of the product now ("ค้างรับ"): still to come on open purchase orders.
+    double onOrder = 0;
 
     double openingBalance() const { return openingReceipts - openingIssues; }
     double closingBalance() const { return openingBalance() + periodReceipts - periodIssues; }
@@ -65,6 +69,10 @@ private:
     QSqlDatabase m_db;
     bool m_workTable = false; // the work table exists on the connection
 };
+
+// The balance over the period as a step chart: the balance brought forward at the start, then the
+// balance after each receipt and issue at its date (rows that are neither leave it alone).
+ChartSpec StockCardChart(const StockCardResult &result, const QString &startText, const QString &endText);
 
 // The card's computed columns MIN, MOUT and MBALANCE added to each row, as the listing reaches the
 // rows in order from running sums that start at 0. The settings column PACK decides:

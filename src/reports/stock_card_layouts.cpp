@@ -69,6 +69,9 @@ Band cardHeader(const StockCardPrint &print)
             Label(QStringLiteral("branch_caption"), QStringLiteral("สำนักงานใหญ่     สาขาที่"), {kWidth - 62, 22, 62},
                   Eucrosia(14)),
             Label(QStringLiteral("branch"), QStringLiteral("0"), {kWidth - 62, 28, 62}, Cordia(14)),
+            Label(QStringLiteral("on_order_caption"), QStringLiteral("ค้างรับ"), {kWidth - 62, 34, 20}, Eucrosia(14)),
+            Label(QStringLiteral("on_order"), FormatMask(print.onOrder, QLatin1String(kMoneyMask)),
+                  {kWidth - 42, 34, 30}, Cordia(14), Align::Right),
 
             HLine(QStringLiteral("heading_top_rule"), 41, 0, kWidth),
             Label(QStringLiteral("heading_number"), QStringLiteral("เลขใบสำคัญ"), {kNumberX, 44, kDateX}, Eucrosia(14, "B"),
@@ -123,6 +126,7 @@ Report StockCardReport(const StockCardPrint &print)
     });
     report.pageFooter = BandOf(2, {{HLine(QStringLiteral("footer_rule"), 0, 0, kWidth)}});
     report.data = std::make_shared<RowList>(print.rows);
+    AppendChart(report, print.chart, 90);
     return report;
 }
 

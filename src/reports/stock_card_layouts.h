@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chart_spec.h"
 #include "report/report_model.h"
 
 #include <QList>
@@ -16,6 +17,8 @@ struct StockCardPrint
     QString endText;
     double openingBalance = 0;
     QList<QVariantMap> rows;
+    double onOrder = 0; // what is on order of the product, printed in the heading
+    ChartSpec chart;    // the balance over the period, printed after the rows of the monthly form
 };
 
 // The monthly form "รายงานสินค้าและวัตถุดิบ" ("ดู" and "พิมพ์"): Letter, the tax month and the

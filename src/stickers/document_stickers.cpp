@@ -78,16 +78,3 @@ std::shared_ptr<ReportDocument> LayOutDocumentStickers(const StickerRequest &req
     }
     return document;
 }
-
-bool ParseUsedPositions(const QString &text, std::array<bool, 31> *ticks)
-{
-    ticks->fill(true);
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int k = part.trimmed().toInt(&ok);
-        if (!ok || k < 1 || k > 30)
-            return false;
-        (*ticks)[k] = false;
-    }
-    return true;
-}

@@ -32,7 +32,3 @@ QList<std::array<bool, 31>> StickerSheetTicks(int positions, const std::array<bo
 // checkDigit: each code gains its EAN-13 check digit as the job's box would set it.
 std::shared_ptr<ReportDocument> LayOutDocumentStickers(const StickerRequest &request, const QList<StickerRun> &runs,
                                                        bool checkDigit, StickerProblem *problem);
-
-// The positions already used on the first sheet, as typed: numbers 1 to 30 separated by commas
-// ("1,2,5"); the ticks of the others stay on. False when the text holds anything else.
-bool ParseUsedPositions(const QString &text, std::array<bool, 31> *ticks);

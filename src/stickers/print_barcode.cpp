@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/window_without_data.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFormLayout>
@@ -205,8 +206,56 @@ void Tprint_barcode::FormActivate()
     m_pages->setCurrentIndex(0);
     for (StickerPositionsPage *page : {m_a4, m_a9, m_a10})
         page->tickAll();
+    if (!m_document.isEmpty())
+        return; // the document's lines stay in the list
     readProducts();
     m_search->setFocus();
+}
+
+bool Tprint_barcode::fillFromDocument(const QString &number)
+{
+    if (!m_connection)
+        return false;
+    QList<StickerRun> runs;
+    QString error;
+    if (!ReadDocumentStickers(m_connection->database(), number, &runs, &error)) {
+        Dialogs().error(this, error);
+        return false;
+    }
+    if (runs.isEmpty()) {
+        Dialogs().message(this, QStringLiteral("ไม่พบรายการสินค้าของเอกสารรับเข้าเลขที่ %1").arg(number));
+        return false;
+    }
+    m_document = number;
+    m_runs = runs;
+    setWindowTitle(caption() + QStringLiteral("  เอกสารเลขที่ ") + number);
+    // Searching and choosing one product have no part in a document's stickers.
+    for (QAbstractButton *button : m_searchBy->buttons())
+        button->setEnabled(false);
+    m_search->setEnabled(false);
+    showRuns();
+    return true;
+}
+
+void Tprint_barcode::showRuns()
+{
+    m_list->setColumnCount(3);
+    m_list->setHorizontalHeaderLabels({QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("จำนวนดวง")});
+    m_list->setRowCount(int(m_runs.size()));
+    for (int row = 0; row < m_runs.size(); ++row) {
+        m_list->setItem(row, 0, new QTableWidgetItem(m_runs.at(row).code));
+        m_list->setItem(row, 1, new QTableWidgetItem(m_runs.at(row).name));
+        auto *count = new QTableWidgetItem(QString::number(m_runs.at(row).count));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_list->setItem(row, 2, count);
+    }
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->setColumnWidth(1, 220);
+    const StickerRun &first = m_runs.first();
+    m_code->setText(first.code);
+    m_name->setText(first.name);
+    m_eanPreview->setValue(first.code);
+    m_code128Preview->setValue(first.code);
 }
 
 bool Tprint_barcode::searchingByName() const
@@ -251,6 +300,16 @@ void Tprint_barcode::SearchKeyEnter()
 
 void Tprint_barcode::ProductListClick(int row)
 {
+    if (!m_document.isEmpty()) {
+        // The row's product in the previews; every row is printed.
+        if (row >= 0 && row < m_runs.size()) {
+            m_code->setText(m_runs.at(row).code);
+            m_name->setText(m_runs.at(row).name);
+            m_eanPreview->setValue(m_runs.at(row).code);
+            m_code128Preview->setValue(m_runs.at(row).code);
+        }
+        return;
+    }
     if (row < 0 || row >= m_products.size())
         return;
     const StickerProduct &clicked = m_products.at(row);
@@ -294,6 +353,16 @@ void Tprint_barcode::PrintClick(StickerSheet sheet, Symbology symbology)
     request.alignment = m_alignment->checkedId();
     request.printedSlots = sheetPage(sheet)->ticked();
     StickerProblem problem;
+    if (!m_document.isEmpty()) {
+        const std::shared_ptr<ReportDocument> document =
+            LayOutDocumentStickers(request, m_runs, m_checkDigit->checkedId() == 1, &problem);
+        if (!document) {
+            Dialogs().message(this, problem.message);
+            return;
+        }
+        ShowReportPreview(document);
+        return;
+    }
     if (!HandOverStickerJob(request, &problem)) {
         Dialogs().message(this, problem.message);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/barcode.h"
+#include "stickers/document_stickers.h"
 #include "stickers/sticker_geometry.h"
 #include "stickers/sticker_products.h"
 
@@ -17,7 +18,10 @@ class QTableWidget;
 class StickerPositionsPage;
 
 // The sticker job window: choose a product, the options and the positions, and print one sheet
-// of barcode stickers on A4, A9 or A10 stock in EAN-13 or Code 128.
+// of barcode stickers on A4, A9 or A10 stock in EAN-13 or Code 128. Opened for a goods-in
+// document, it lists the document's products with their numbers of stickers in place of the
+// product list, and prints them all: the positions left free on the first sheet, then whole
+// sheets.
 class Tprint_barcode : public QWidget
 {
     Q_OBJECT
@@ -26,6 +30,13 @@ public:
     ~Tprint_barcode() override;
 
     static QString caption() { return QStringLiteral(" สร้างรหัสบาร์โค๊ดเอง"); }
+
+    // Fills the job with the lines of the goods-in document of that number (each product as many
+    // stickers as its quantity). False, with the user told why, when it has none or cannot be read.
+    bool fillFromDocument(const QString &number);
+    // The document's products and their numbers of stickers; empty when the window prints one
+    // product.
+    const QList<StickerRun> &documentRuns() const { return m_runs; }
 
     // Controls, for the keyboard order and for tests.
     QLineEdit *codeBox() const { return m_code; }
@@ -62,9 +73,12 @@ private:
     void readProducts();
     void chooseProduct(int index);
     void showProducts();
+    void showRuns();
 
     std::unique_ptr<Connection> m_connection;
     QList<StickerProduct> m_products;
+    QString m_document;
+    QList<StickerRun> m_runs;
     bool m_activated = false;
 
     BarcodePreview *m_eanPreview = nullptr;

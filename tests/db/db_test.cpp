@@ -3,6 +3,7 @@
 #include "db/data_connection.h"
 #include "db/data_folder.h"
 #include "db/data_version.h"
+#include "db/on_order.h"
 #include "db/passwords.h"
 #include "db/row_insert.h"
 #include "db/schema.h"
@@ -409,7 +410,7 @@ void MakeFirstVersionFile(const TempDataFolder &folder)
     ASSERT_TRUE(c) << folder.databasePath().toStdString();
     QSqlQuery q(c->database());
     for (const char *index : {"invoice_lookup1", "invoice_lookup2", "order0_lookup1", "order0_lookup2",
-                              "invoice1_lookup3", "order1_lookup3"})
+                              "invoice1_lookup3", "order1_lookup3", "order0_lookup3", "Tmpord_lookup1", "Tmpord1_lookup3"})
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)))) << q.lastError().text().toStdString();
     for (const char *table : {"invoice1", "order1", "Tmpord1"}) {
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1_lookup2").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
@@ -535,6 +536,69 @@ TEST(Schema, TheUpgradeBuildsTheProductTotalsFromTheLines)
     QStringList differing;
     ASSERT_TRUE(FindStockTotalDifferences(db, &differing, &error)) << error.toStdString();
     EXPECT_EQ(differing, QStringList());
+}
+
+// Data of the version before the purchase-order indexes get them when the program opens the data,
+// on either engine; what is on order reads the same, and on the file it is read from the indexes
+// (no pass over the goods-in headers, no purchase-order line read from its table).
+TEST(Schema, TheUpgradeIndexesWhatIsOnOrder)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    {
+        const auto connection = OpenDataConnection(&error);
+        ASSERT_TRUE(connection) << error.toStdString();
+        QSqlDatabase db = connection->database();
+        // An open order (state never written), one received against in part, one closed.
+        InsertTestRow(db, QStringLiteral("Tmpord"), {{"INV_NO", "TORD5900001"}});
+        InsertTestRow(db, QStringLiteral("Tmpord"), {{"INV_NO", "TORD5900002"}, {"FG_END", ""}});
+        InsertTestRow(db, QStringLiteral("Tmpord"), {{"INV_NO", "TORD5900003"}, {"FG_END", "2"}});
+        for (const char *order : {"TORD5900001", "TORD5900002", "TORD5900003"})
+            InsertTestRow(db, QStringLiteral("Tmpord1"), {{"INV_NO", order}, {"PRO_NO", "UPG-1"}, {"PRO_QTY", 10.0}, {"STK_POST", 6.0}});
+        InsertTestRow(db, QStringLiteral("order0"), {{"INV_NO", "RECV3900001"}, {"RET_NO", "TORD5900002"}});
+        InsertTestRow(db, QStringLiteral("order1"), {{"INV_NO", "RECV3900001"}, {"PRO_NO", "UPG-1"}, {"PRO_QTY", 4.0}, {"STK_POST", 2.0}});
+    }
+    ASSERT_TRUE(MakeDataVersion(folder, kPurchaseOrderIndexSchemaVersion - 1, &error)) << error.toStdString();
+    const auto connection = OpenDataConnection(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
+    EXPECT_EQ(version, kSchemaVersion);
+    const QString indexCount = OnServer()
+        ? QStringLiteral("select count(*) from pg_indexes where indexname in ('order0_lookup3', 'tmpord_lookup1', 'tmpord1_lookup3')")
+        : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in ('order0_lookup3', 'Tmpord_lookup1', 'Tmpord1_lookup3')");
+    EXPECT_EQ(TestScalar(db, indexCount).toInt(), 3);
+    EXPECT_EQ(OnOrderQuery(db).product(QStringLiteral("UPG-1"), &error), std::optional<double>(16)) << error.toStdString();
+
+    if (!OnServer()) {
+        const auto planOf = [&](bool oneProduct) {
+            QSqlQuery plan(db);
+            EXPECT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OnOrderQuery::statementLines(oneProduct).join(QString())));
+            plan.bindValue(QStringLiteral(":o_open"), QString());
+            plan.bindValue(QStringLiteral(":r_none"), QString());
+            plan.bindValue(QStringLiteral(":r_open"), QString());
+            plan.bindValue(QStringLiteral(":o_product"), QStringLiteral("UPG-1"));
+            plan.bindValue(QStringLiteral(":r_product"), QStringLiteral("UPG-1"));
+            EXPECT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
+            QStringList steps;
+            while (plan.next())
+                steps.append(plan.value(3).toString());
+            return steps.join(QStringLiteral(" | "));
+        };
+        // Every product: the open orders' lines from the covering index by order, the goods-in
+        // headers from the index on the order they name; never a pass over the goods-in headers.
+        const QString all = planOf(false);
+        EXPECT_TRUE(all.contains(QStringLiteral("SEARCH l USING COVERING INDEX Tmpord1_lookup3"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("order0_lookup3"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("SCAN h")) || all.contains(QStringLiteral("SCAN order0"))) << all.toStdString();
+        // One product: its own lines only, never a probe per open order.
+        const QString one = planOf(true);
+        EXPECT_FALSE(one.contains(QStringLiteral("SCAN Tmpord"))) << one.toStdString();
+        EXPECT_FALSE(one.contains(QStringLiteral("LIST SUBQUERY"))) << one.toStdString();
+    }
 }
 
 // The program upgrades data of an earlier build when it opens them for work, and only after a copy

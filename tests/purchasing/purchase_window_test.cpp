@@ -6,7 +6,8 @@
 #include "db/purchase_order_state.h"
 #include "documents/document_kind.h"
 #include "documents/stock_window.h"
-#include "purchasing/document_stickers_dialog.h"
+#include "stickers/print_barcode.h"
+#include "stickers/sticker_positions_page.h"
 #include "purchasing/purchase_messages.h"
 #include "report/report_preview.h"
 #include "purchasing/purchase_window_actions.h"
@@ -14,6 +15,7 @@
 #include "ui/fake_dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -96,19 +98,24 @@ TEST_F(PurchaseWindowTest, ReceivesAgainstAnOrderFromTheGoodsInWindow)
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("P001")), 6);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("P002")), 5);
 
-    // The stickers of what it brought: 6 of P001 after the used positions 1 to 3, 5 of P002.
+    // The stickers of what it brought open in the sticker window: 6 of P001 after the used
+    // positions 1 to 3, 5 of P002.
     QAction *stickers = window->findChild<QAction *>(QStringLiteral("PrintStickers"));
     ASSERT_NE(stickers, nullptr);
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<DocumentStickersDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->symbology()->setCurrentIndex(1);
-        dialog->usedPositions()->setText(QStringLiteral("1,2,3"));
-        dialog->PrintClick();
-        if (dialog->isVisible())
-            dialog->reject();
-    });
     stickers->trigger();
+    Tprint_barcode *job = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        job = job ? job : qobject_cast<Tprint_barcode *>(widget);
+    ASSERT_NE(job, nullptr) << dialogs.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(job->windowTitle().contains(number));
+    ASSERT_EQ(job->documentRuns().size(), 2);
+    EXPECT_EQ(job->productList()->item(0, 0)->text(), QStringLiteral("P001"));
+    EXPECT_EQ(job->productList()->item(0, 2)->text(), QStringLiteral("6"));
+    EXPECT_EQ(job->productList()->item(1, 2)->text(), QStringLiteral("5"));
+    StickerPositionsPage *a4 = job->sheetPage(StickerSheet::A4);
+    for (int k = 1; k <= 3; ++k)
+        a4->box(k)->setChecked(false);
+    a4->button(Symbology::Code128)->click();
     const QList<ReportPreview *> previews = OpenPreviews();
     ASSERT_EQ(previews.size(), 1) << dialogs.shown().join(QLatin1Char('|')).toStdString();
     const ReportDocument &sheets = previews.first()->document();
@@ -119,6 +126,7 @@ TEST_F(PurchaseWindowTest, ReceivesAgainstAnOrderFromTheGoodsInWindow)
     EXPECT_EQ(sheets.pages.at(1).find(QStringLiteral("barcode_5"))->text, QStringLiteral("P002"));
     EXPECT_FALSE(sheets.pages.at(1).find(QStringLiteral("barcode_6")));
     delete previews.first();
+    delete job;
 }
 
 // Closing is a button of the purchase-order window for levels 1 to 3 only; the list shows the state.

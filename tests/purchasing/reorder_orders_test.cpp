@@ -2,15 +2,24 @@
 // received from, numbered as typed ones, and nothing made while a product has no supplier.
 #include "documents_fixture.h"
 
+#include "charts/chart_panel.h"
 #include "db/on_order.h"
 #include "documents/document_kind.h"
 #include "purchasing/reorder_orders.h"
 #include "reports/product_lists.h"
+#include "reports/reorder_window.h"
+#include "report/report_preview.h"
+#include "ui/fake_dialogs.h"
+#include "open_previews.h"
 #include "run_larderon.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -138,6 +147,79 @@ TEST_F(ReorderOrdersTest, TheCommandMakesTheOrdersOrNamesTheProductsWithoutSuppl
     const CommandResult again = RunLarderon(arguments);
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(again.out.toUtf8()).object().value(QStringLiteral("orders")).toArray(), QJsonArray());
+}
+
+// The window: every listed product ticked with its supplier and suggested quantity; nothing is made
+// while a ticked row has no supplier (the row is named); an untick, a chosen supplier and a changed
+// quantity are what the orders are made of, and the numbers made are told.
+TEST_F(ReorderOrdersTest, TheWindowMakesTheOrdersOfTheTickedRows)
+{
+    FakeDialogs dialogs;
+    product(QStringLiteral("P001"), 0, 10);
+    product(QStringLiteral("P002"), 0, 6);
+    product(QStringLiteral("P003"), 0, 4);
+    document(*goodsIn, QStringLiteral("S0002"), QStringLiteral("03/01/2569"), QStringLiteral("P001"), 2);
+    document(*goodsIn, QStringLiteral("S0001"), QStringLiteral("02/02/2568"), QStringLiteral("P002"), 1);
+    document(*orders, QStringLiteral("S0001"), QStringLiteral("04/01/2569"), QStringLiteral("P002"), 2.5);
+
+    TPoint window;
+    EXPECT_FALSE(window.makeOrdersButton()->isEnabled());
+    window.reportButton()->click();
+    ASSERT_EQ(OpenPreviews().size(), 1);
+    int printedCharts = 0;
+    for (const Page &page : OpenPreviews().first()->document().pages)
+        printedCharts += page.count(QStringLiteral("chart"));
+    EXPECT_EQ(printedCharts, 1);
+    qDeleteAll(OpenPreviews());
+
+    QTableWidget *grid = window.list();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const struct
+    {
+        const char *product, *onHand, *onOrder, *supplier, *quantity;
+    } rows[] = {{"P001", "2.00", "0.00", "S0002", "8"}, {"P002", "1.00", "2.50", "S0001", "3"}, {"P003", "0.00", "0.00", "", "4"}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(rows[row].product);
+        EXPECT_EQ(grid->item(row, TPoint::TickColumn)->checkState(), Qt::Checked);
+        EXPECT_EQ(grid->item(row, TPoint::CodeColumn)->text(), QString::fromLatin1(rows[row].product));
+        EXPECT_EQ(grid->item(row, TPoint::OnHandColumn)->text(), QString::fromLatin1(rows[row].onHand));
+        EXPECT_EQ(grid->item(row, TPoint::OnOrderColumn)->text(), QString::fromLatin1(rows[row].onOrder));
+        EXPECT_EQ(window.supplierBox(row)->currentData().toString(), QString::fromLatin1(rows[row].supplier));
+        EXPECT_EQ(grid->item(row, TPoint::QuantityColumn)->text(), QString::fromLatin1(rows[row].quantity));
+    }
+    // The chart, drawn after the rows, shows stock on hand plus on order against the point.
+    QCoreApplication::processEvents();
+    ChartSpec chart = window.chart()->spec();
+    EXPECT_EQ(chart.categories, QStringList({"P001", "P002", "P003"}));
+    ASSERT_EQ(chart.sets.size(), 2);
+    EXPECT_EQ(chart.sets.at(0).values, QList<double>({2, 3.5, 0}));
+    EXPECT_EQ(chart.sets.at(1).values, QList<double>({10, 6, 4}));
+
+    window.makeOrdersButton()->click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("P003"))) << dialogs.messages().value(0).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Tmpord")).toInt(), 1);
+
+    grid->item(1, TPoint::TickColumn)->setCheckState(Qt::Unchecked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.chart()->spec().categories, QStringList({"P001", "P003"})) << "the chart follows the ticks";
+    window.supplierBox(2)->setCurrentIndex(window.supplierBox(2)->findData(QStringLiteral("S0001")));
+    grid->item(0, TPoint::QuantityColumn)->setText(QStringLiteral("9"));
+    dialogs.clear();
+    window.makeOrdersButton()->click();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.shown().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("TORD5000002, TORD5000003"))) << dialogs.messages().first().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select cust_no from Tmpord where inv_no = 'TORD5000002'")).toString(), QStringLiteral("S0002"));
+    EXPECT_EQ(scalar(QStringLiteral("select sum(pro_qty) from Tmpord1 where inv_no = 'TORD5000002'")).toDouble(), 9);
+    EXPECT_EQ(scalar(QStringLiteral("select pro_no from Tmpord1 where inv_no = 'TORD5000003'")).toString(), QStringLiteral("P003"));
+    EXPECT_EQ(scalar(QStringLiteral("select sum(pro_qty) from Tmpord1 where inv_no = 'TORD5000003'")).toDouble(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Tmpord1 where pro_no = 'P002'")).toInt(), 1) << "unticked: not ordered";
+    // The list is read again: P001 is no longer short, P003 is covered by what is on order.
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, TPoint::CodeColumn)->text(), QStringLiteral("P002"));
+    EXPECT_EQ(grid->item(1, TPoint::OnOrderColumn)->text(), QStringLiteral("4.00"));
+    EXPECT_EQ(grid->item(1, TPoint::QuantityColumn)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(u'|').toStdString();
 }
 
 } // namespace

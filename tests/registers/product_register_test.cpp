@@ -82,6 +82,31 @@ TEST_F(ProductRegister, TheStockFigureIsTheOpeningQuantityAloneForAProductThatIs
     EXPECT_EQ(dialogs.shown(), QStringList());
 }
 
+// "ค้างรับ" beside the stock: what the open purchase orders still bring, less what goods-in documents
+// received against each of them; a closed or fully received order brings nothing.
+TEST_F(ProductRegister, WhatIsOnOrderShowsBesideTheStock)
+{
+    product(QStringLiteral("A"), QStringLiteral("1"));
+    product(QStringLiteral("B"), QStringLiteral("1"));
+    product(QStringLiteral("C"), QStringLiteral("1"));
+    const QList<QPair<QString, QString>> headers = {{"PO00000001", ""}, {"PO00000002", "2"}, {"PO00000003", ""}};
+    for (const auto &[number, state] : headers)
+        insert(QStringLiteral("Tmpord"), {{"INV_NO", number}, {"FG_END", state}});
+    insert(QStringLiteral("Tmpord1"), {{"INV_NO", "PO00000001"}, {"PRO_NO", "A"}, {"PRO_QTY", 50.0}, {"STK_POST", 6}});
+    insert(QStringLiteral("Tmpord1"), {{"INV_NO", "PO00000003"}, {"PRO_NO", "A"}, {"PRO_QTY", 5.0}, {"STK_POST", 6}});
+    insert(QStringLiteral("Tmpord1"), {{"INV_NO", "PO00000002"}, {"PRO_NO", "B"}, {"PRO_QTY", 9.0}, {"STK_POST", 6}});
+    insert(QStringLiteral("order0"), {{"INV_NO", "GI00000001"}, {"RET_NO", "PO00000001"}});
+    insert(QStringLiteral("order1"), {{"INV_NO", "GI00000001"}, {"PRO_NO", "A"}, {"PRO_QTY", 20.0}, {"STK_POST", 2}});
+    TRef_Part_Sql window;
+    const QList<QPair<QString, QString>> expected = {{"A", "35"}, {"B", "0"}, {"C", "0"}};
+    for (const auto &[code, onOrder] : expected) {
+        show(window, code);
+        EXPECT_EQ(window.onOrderText(), onOrder) << code.toStdString();
+    }
+    EXPECT_EQ(window.stockText(), QStringLiteral("0"));
+    EXPECT_EQ(dialogs.shown(), QStringList());
+}
+
 TEST_F(ProductRegister, AnEmptyRegisterShowsNothingAndAStockOfZero)
 {
     TRef_Part_Sql window;

@@ -1,6 +1,7 @@
 #include "reports_fixture.h"
 #include "test_rows.h"
 
+#include "charts/chart_panel.h"
 #include "common/number_format.h"
 #include "common/shared_state.h"
 #include "db/row_insert.h"
@@ -18,6 +19,7 @@
 #include "ui/search_panel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -135,10 +137,24 @@ TEST_F(AnalysisTest, SummaryCountsPostedLinesInOneRowPerProduct)
     window.sortChoice()->button(1)->click();
     EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("1zx952"));
 
+    // The chart waits for the rows to show, then draws the products that moved most (what moved
+    // nothing is left out), most first, whichever order the list has.
+    EXPECT_TRUE(window.chart()->spec().isEmpty());
+    QCoreApplication::processEvents();
+    const ChartSpec &chart = window.chart()->spec();
+    EXPECT_EQ(chart.categories, QStringList({"1zx952", "P-1"}));
+    ASSERT_EQ(chart.sets.size(), 2);
+    EXPECT_EQ(chart.sets.at(0).values, QList<double>({5, 3.23456}));
+    EXPECT_EQ(chart.sets.at(1).values, QList<double>({2, 1}));
+
     setSetting(QStringLiteral("OF_NAME"), QStringLiteral("ร้านทดสอบ"));
     window.reportButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
     const ReportDocument &page = OpenPreviews().first()->document();
+    int charts = 0;
+    for (const Page &printed : page.pages)
+        charts += printed.count(QStringLiteral("chart"));
+    EXPECT_EQ(charts, 1) << "the chart is printed with the report";
     EXPECT_EQ(TextsOf(page, QStringLiteral("company")), QStringList({"ร้านทดสอบ"}));
     EXPECT_EQ(TextsOf(page, QStringLiteral("number")), QStringList({"1", "2", "3"}));
     EXPECT_EQ(TextsOf(page, QStringLiteral("in")), QStringList({"5.00", "0.00", "3.23"}));

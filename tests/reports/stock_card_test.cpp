@@ -1,5 +1,6 @@
 #include "reports_fixture.h"
 
+#include "charts/chart_panel.h"
 #include "common/dates.h"
 #include "report/report_layout.h"
 #include "report/printers.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -239,13 +241,25 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     window.processButton()->click();
     EXPECT_EQ(window.broughtForwardLabel()->text(), QStringLiteral("12.00"));
     EXPECT_EQ(window.closingLabel()->text(), QStringLiteral("10.00"));
+    // The open purchase order of 50 is still to come, in the window and the printed heading.
+    EXPECT_EQ(window.onOrderLabel()->text(), QStringLiteral("50.00"));
     ASSERT_EQ(window.list()->rowCount(), 2);
+    // The balance over the month under the list, drawn once the rows show: 12 brought forward,
+    // 16 after the receipt on the 1st, 10 after the issue on the 29th.
+    QCoreApplication::processEvents();
+    const ChartSpec &chart = window.chart()->spec();
+    EXPECT_EQ(chart.from, QDate(2008, 2, 1));
+    EXPECT_EQ(chart.to, QDate(2008, 2, 29));
+    const QList<QPointF> steps = {{0, 12}, {0, 12}, {0, 16}, {28, 16}, {28, 10}, {28, 10}};
+    EXPECT_EQ(StepLinePoints(chart), steps);
     EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("RECV3000003"));
     EXPECT_EQ(window.list()->item(1, 7)->text(), QStringLiteral("6.00"));
 
     window.viewButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
     EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("mbalance")), QStringList({"16.00", "10.00"}));
+    EXPECT_EQ(TextsOf(OpenPreviews().first()->document(), QStringLiteral("on_order")), QStringList({"50.00"}));
+    EXPECT_EQ(OpenPreviews().first()->document().pages.last().count(QStringLiteral("chart")), 1);
     window.detailButton()->click();
     EXPECT_EQ(OpenPreviews().size(), 2);
     ClosePreviews();
