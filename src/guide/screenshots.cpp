@@ -144,7 +144,7 @@ const QList<Shot> &Shots()
              FromLastMonth(window);
              ClickButton(window, QStringLiteral("ประมวลผล"));
          }},
-        {"reorder.png", "N26"},
+        {"reorder.png", "N26", [](QWidget *window) { ClickButton(window, QStringLiteral("รายงาน")); }},
         {"expiry.png", "N29"},
         {"product_listing.png", "N30"},
         {"analysis.png", "mmanalysis_all", [](QWidget *window) { ClickButton(window, QStringLiteral("ประมวลผล")); }},
@@ -234,7 +234,16 @@ bool TakeScreenshots(const QString &dataFolder, const QString &outFolder, QStrin
             return false;
         }
         if (shot.fill) {
+            const QList<QWidget *> before = QApplication::topLevelWidgets();
             shot.fill(frame->widget());
+            Settle();
+            // A preview a step opened is not the window pictured.
+            for (QMdiSubWindow *other : mdi->subWindowList())
+                if (other != frame)
+                    other->close();
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (!before.contains(widget) && widget->isVisible())
+                    widget->close();
             Settle();
         }
         // What a window said on the way shows in the script's output: a step that went wrong.
