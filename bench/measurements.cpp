@@ -8,6 +8,7 @@
 #include "count_measurements.h"
 #include "import_measurements.h"
 #include "report_measurements.h"
+#include "till_measurements.h"
 #include "window_timing.h"
 
 #include "common/shared_state.h"
@@ -297,6 +298,8 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
         return false;
     if (!MeasureStockCount(*connection, repeat, &rows, error))
+        return false;
+    if (!MeasureTills(*connection, repeat, &rows, error))
         return false;
 
     if (!MeasureImports(folder, *connection, repeat, &rows, error))

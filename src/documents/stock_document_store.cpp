@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <QRandomGenerator>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -191,6 +192,7 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
     , m_kind(kind)
     , m_balances(m_db)
     , m_totals(m_db)
+    , m_locks(m_db)
     // Only what the grid shows: a document of a thousand lines is read in a fraction of the time.
     , m_lines(forwardOnly(m_db,
                           {QStringLiteral(" select auto, pro_no, pro_name, attrib, pro_group, pro_qty, pro_unit, for_proj from %1 ")
@@ -202,6 +204,7 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
     , m_insertLine(m_db, lineInsertLines(kind.lineTable))
     , m_updateLine(m_db, lineUpdateLines(kind.lineTable))
     , m_linesTotal(forwardOnly(m_db, linesTotalLines(kind.lineTable)))
+    , m_renumberLines(m_db, {QStringLiteral(" update %1 set inv_no =:pinv_no where inv_no =:pprovisional ").arg(kind.lineTable)})
     , m_updateTotals(m_db,
                      {QStringLiteral(" update %1 ").arg(kind.headerTable), QStringLiteral(" set "),
                       QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
@@ -451,23 +454,36 @@ bool StockDocumentStore::refreshOrderState(const QString &goodsInNumber, QString
     return refresh.exec(error);
 }
 
+StockWriteResult StockDocumentStore::nextNumber(const QString &last, const QString &firstNumber) const
+{
+    if (last.isEmpty()) {
+        if (!CheckFirstNumber(firstNumber).valid)
+            return result(Status::NeedsFirstNumber, QStringLiteral("the head %1 has no document yet").arg(head()));
+        StockWriteResult first = result(Status::Done);
+        first.number = head() + firstNumber;
+        return first;
+    }
+    const std::optional<QString> next = NextDocumentNumber(last);
+    if (!next)
+        return result(Status::NumbersUsedUp, QStringLiteral("the numbers of %1 are used up").arg(head()));
+    StockWriteResult numbered = result(Status::Done);
+    numbered.number = *next;
+    return numbered;
+}
+
 StockWriteResult StockDocumentStore::numberAndInsert(QVariantMap header, const QString &firstNumber)
 {
     QString error;
+    // Taken before the last number is read: the next writer of this head reads this one's number.
+    if (!m_locks.numbering(head(), &error))
+        return FailedWrite(error);
     const std::optional<QString> last = lastNumber(&error);
     if (!last)
         return FailedWrite(error);
-    QString number;
-    if (last->isEmpty()) {
-        if (!CheckFirstNumber(firstNumber).valid)
-            return result(Status::NeedsFirstNumber, QStringLiteral("the head %1 has no document yet").arg(head()));
-        number = head() + firstNumber;
-    } else {
-        const std::optional<QString> next = NextDocumentNumber(*last);
-        if (!next)
-            return result(Status::NumbersUsedUp, QStringLiteral("the numbers of %1 are used up").arg(head()));
-        number = *next;
-    }
+    const StockWriteResult numbered = nextNumber(*last, firstNumber);
+    if (!numbered.done())
+        return numbered;
+    const QString number = numbered.number;
     m_linesTotal.bind(QStringLiteral("m_inv_no"), number);
     bool ok = false;
     const double total = QueryScalar(m_linesTotal, &error, &ok).toDouble();
@@ -494,12 +510,42 @@ StockWriteResult StockDocumentStore::underWriteLock(const std::function<StockWri
 {
     QString error;
     Transaction transaction(database());
-    if (!transaction.begin(Transaction::Mode::Immediate, &error))
+    if (!transaction.begin(Transaction::Mode::Concurrent, &error))
         return FailedWrite(error);
     const StockWriteResult written = write();
     if (written.done() && !transaction.commit(&error))
         return FailedWrite(error);
     return written;
+}
+
+bool StockDocumentStore::lockDocument(const QString &number, const QString &newOrder, QString *error)
+{
+    if (!m_locks.documents({number}, error))
+        return false;
+    if (!m_kind.goodsIn())
+        return true;
+    // Read under the document's lock: no other write changes it until this one ends.
+    SqlStatement order = forwardOnly(database(), {QStringLiteral(" select ret_no from %1 ").arg(m_kind.headerTable),
+                                                  QStringLiteral(" where inv_no =:m_inv_no ")});
+    order.bind(QStringLiteral("m_inv_no"), number);
+    bool ok = false;
+    const QString named = QueryScalar(order, error, &ok).toString();
+    order.query().finish();
+    return ok && m_locks.documents({named, newOrder}, error);
+}
+
+bool StockDocumentStore::lockProducts(const QList<LineEntry> &lines, const QVariantMap &stored, QString *error)
+{
+    // Purchase-order lines add nothing to the totals and are never checked against a balance.
+    if (m_kind.purchaseOrder())
+        return true;
+    QStringList codes;
+    codes.reserve(lines.size() + 1);
+    for (const LineEntry &line : lines)
+        codes.append((line.product.isEmpty() ? stored : line.product).value(QStringLiteral("PRO_NO")).toString());
+    if (!stored.isEmpty())
+        codes.append(stored.value(QStringLiteral("PRO_NO")).toString());
+    return m_locks.products(codes, error);
 }
 
 StockWriteResult StockDocumentStore::insertHeader(const QVariantMap &header, const QString &firstNumber)
@@ -512,6 +558,8 @@ StockWriteResult StockDocumentStore::updateHeader(const QVariantMap &header)
     const QString number = header.value(QStringLiteral("INV_NO")).toString();
     return underWriteLock([&]() -> StockWriteResult {
         QString error;
+        if (!lockDocument(number, header.value(QStringLiteral("RET_NO")).toString(), &error))
+            return FailedWrite(error);
         QVariantMap values = header;
         values.insert(QStringLiteral("P_BILL"), QStringLiteral(""));
         values.insert(QStringLiteral("FG_BILL"), 0);
@@ -530,7 +578,9 @@ StockWriteResult StockDocumentStore::deleteDocument(const QString &number)
 {
     return underWriteLock([&]() -> StockWriteResult {
         QString error;
-        // Tested under the write lock: no other copy adds a line between the test and the delete.
+        // Tested under the document's lock: no other copy adds a line between the test and the delete.
+        if (!m_locks.documents({number}, &error))
+            return FailedWrite(error);
         SqlStatement count = forwardOnly(database(), {QStringLiteral(" select count(*) from %1 ").arg(m_kind.lineTable),
                                                       QStringLiteral(" where inv_no =:m_inv_no ")});
         count.bind(QStringLiteral("m_inv_no"), number);
@@ -696,6 +746,11 @@ bool StockDocumentStore::takeFromTotals(const QVariantMap &stored, QString *erro
 StockWriteResult StockDocumentStore::saveLine(const QString &number, const LineEntry &line)
 {
     return underWriteLock([&]() -> StockWriteResult {
+        QString error;
+        QVariantMap stored;
+        if (!lockDocument(number, {}, &error) || (line.autoKey != 0 && !readLine(number, line.autoKey, &stored, &error))
+            || !lockProducts({line}, stored, &error))
+            return FailedWrite(error);
         const StockWriteResult written = writeLine(number, line);
         if (!written.done())
             return written;
@@ -708,10 +763,12 @@ StockWriteResult StockDocumentStore::deleteLine(const QString &number, qint64 au
     return underWriteLock([&]() -> StockWriteResult {
         QString error;
         QVariantMap stored;
-        if (!readLine(number, autoKey, &stored, &error))
+        if (!lockDocument(number, {}, &error) || !readLine(number, autoKey, &stored, &error))
             return FailedWrite(error);
         if (stored.isEmpty())
             return result(Status::Missing, QStringLiteral("the line %1 of %2 is no longer there").arg(autoKey).arg(number));
+        if (!lockProducts({}, stored, &error))
+            return FailedWrite(error);
         // Removing a received quantity is correcting it to 0: the product must still have it.
         LineEntry removal;
         removal.autoKey = autoKey;
@@ -740,16 +797,53 @@ StockWriteResult StockDocumentStore::postDocument(const QVariantMap &header, con
 StockWriteResult StockDocumentStore::writeDocument(const QVariantMap &header, const QList<LineEntry> &lines,
                                                    const QString &firstNumber)
 {
-    const StockWriteResult inserted = numberAndInsert(header, firstNumber);
-    if (!inserted.done())
-        return inserted;
+    QString error;
+    // A head without numbers left, or without a first number, refuses the document before a line is
+    // looked at; the number itself is settled at the end, under the head's lock.
+    const std::optional<QString> last = lastNumber(&error);
+    if (!last)
+        return FailedWrite(error);
+    const StockWriteResult numberable = nextNumber(*last, firstNumber);
+    if (!numberable.done())
+        return numberable;
+    // The order a goods-in document names and the products of its lines, before their figures are read.
+    if ((m_kind.goodsIn() && !m_locks.documents({header.value(QStringLiteral("RET_NO")).toString()}, &error))
+        || !lockProducts(lines, {}, &error))
+        return FailedWrite(error);
+    // The lines go in under a number of this transaction's own, which no other connection sees, and
+    // take the document's number once it is issued: the head's numbers stay locked only for the
+    // moment between issuing the number and the commit, so tills do not queue for each other's lines.
+    const QString provisional = provisionalNumber();
     for (int i = 0; i < lines.size(); ++i) {
-        StockWriteResult written = writeLine(inserted.number, lines.at(i));
+        StockWriteResult written = writeLine(provisional, lines.at(i));
         if (!written.done()) {
             written.line = i;
-            written.number = inserted.number;
+            written.number.clear();
             return written;
         }
     }
+    const StockWriteResult inserted = numberAndInsert(header, firstNumber);
+    if (!inserted.done())
+        return inserted;
+    if (!lines.isEmpty()) {
+        m_renumberLines.bind(QStringLiteral("pinv_no"), inserted.number).bind(QStringLiteral("pprovisional"), provisional);
+        if (!m_renumberLines.exec(&error))
+            return FailedWrite(error);
+        if (m_renumberLines.query().numRowsAffected() != lines.size())
+            return FailedWrite(QStringLiteral("%1 of the %2 lines of %3 were written")
+                                   .arg(m_renumberLines.query().numRowsAffected())
+                                   .arg(lines.size())
+                                   .arg(inserted.number));
+    }
     return writeTotals(inserted.number);
+}
+
+QString StockDocumentStore::provisionalNumber()
+{
+    // No document number begins with "~"; ten random characters keep two connections' apart.
+    static const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString number = QStringLiteral("~");
+    for (int i = 0; i < 10; ++i)
+        number.append(QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(36)]));
+    return number;
 }

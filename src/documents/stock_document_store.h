@@ -3,6 +3,7 @@
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
 #include "db/stock_totals.h"
+#include "db/write_locks.h"
 #include "documents/document_kind.h"
 #include "ui/record_list.h"
 
@@ -78,9 +79,12 @@ struct LineEntry
 // case), whatever case the engine returns. It never shows anything: every call answers a value
 // or an error, and the window decides what the user sees.
 //
-// Writes that a read decides (numbering, the stock check, the totals, the "has lines" test) take
-// the write lock before that read, so two running copies never issue one number or drive a
-// balance below 0 between them. No write holds a lock longer than its own call.
+// Writes that a read decides (numbering, the stock check, the totals, the "has lines" test) lock
+// what that read decides before the read (db/write_locks.h): the head's numbers, the document, the
+// purchase order a goods-in document names, the products of the lines. So two running copies never
+// issue one number or drive a balance below 0 between them, while tills that write other documents
+// of other products do not wait for each other on a server. No write holds a lock longer than its
+// own call.
 class StockDocumentStore
 {
 public:
@@ -154,10 +158,20 @@ public:
 private:
     StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind);
     std::optional<QString> lastNumber(QString *error);
-    // Runs write in one transaction under the write lock: committed when it is done, rolled back
-    // (nothing of it kept) otherwise.
+    // Runs write in one transaction beside the other writes of documents (Transaction::Mode::Concurrent):
+    // committed when it is done, rolled back (nothing of it kept) otherwise. write takes its own locks.
     StockWriteResult underWriteLock(const std::function<StockWriteResult()> &write);
+    // Locks a stored document and, for goods in, the purchase order it names now (and the one it is
+    // about to name, when not empty).
+    bool lockDocument(const QString &number, const QString &newOrder, QString *error);
+    // Locks the products whose totals a write of these lines changes, with the stored line's own
+    // product when one is corrected.
+    bool lockProducts(const QList<LineEntry> &lines, const QVariantMap &stored, QString *error);
+    // The number after last (the head's highest; empty when the head has none yet), or why there is none.
+    StockWriteResult nextNumber(const QString &last, const QString &firstNumber) const;
+    // Locks the head's numbers, issues the next one and inserts the header under it.
     StockWriteResult numberAndInsert(QVariantMap header, const QString &firstNumber);
+    static QString provisionalNumber();
     StockWriteResult writeLine(const QString &number, const LineEntry &line);
     StockWriteResult checkStock(const LineEntry &line, const QVariantMap &stored);
     // What a line (as stored or as written) adds to its product's totals, and taking a stored
@@ -182,12 +196,14 @@ private:
     StockSettings m_settings;
     StockBalanceQuery m_balances;
     StockTotalsWriter m_totals;
+    WriteLocks m_locks;
     // Kept for the life of the connection, so each is prepared once.
     SqlStatement m_lines;
     SqlStatement m_storedLine;
     SqlStatement m_insertLine;
     SqlStatement m_updateLine;
     SqlStatement m_linesTotal;
+    SqlStatement m_renumberLines;
     SqlStatement m_updateTotals;
 };
 

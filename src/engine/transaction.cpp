@@ -36,13 +36,15 @@ bool Transaction::begin(Mode mode, QString *error)
         return false;
     }
     if (EngineOf(m_db) == EngineKind::Server) {
-        // The server takes row locks as it writes; the write lock of an immediate transaction is
-        // the program's own advisory lock, held to the transaction's end, so that transactions
-        // which decide from a read are serialised as they are on the file.
+        // The server takes row locks as it writes; the write lock is the program's own advisory
+        // lock, held to the transaction's end: alone by an immediate transaction, so that those which
+        // decide from a read are serialised as they are on the file, and shared by the concurrent ones,
+        // which lock what they read themselves.
         m_active = run(QStringLiteral("BEGIN"), error);
-        if (m_active && mode == Mode::Immediate) {
+        if (m_active && mode != Mode::Deferred) {
             QSqlQuery lock(m_db);
-            lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(:key, 0)"));
+            lock.prepare(mode == Mode::Immediate ? QStringLiteral("SELECT pg_advisory_xact_lock(:key, 0)")
+                                                 : QStringLiteral("SELECT pg_advisory_xact_lock_shared(:key, 0)"));
             lock.bindValue(QStringLiteral(":key"), kServerLockKey);
             if (!lock.exec()) {
                 if (error)
@@ -52,15 +54,15 @@ bool Transaction::begin(Mode mode, QString *error)
         }
         return m_active;
     }
+    const bool writing = mode != Mode::Deferred;
     // A file found damaged takes no more writes, from any computer, until it is repaired.
     QString damage;
-    if (mode == Mode::Immediate && DamageMarked(m_db.databaseName(), &damage)) {
+    if (writing && DamageMarked(m_db.databaseName(), &damage)) {
         if (error)
             *error = DamageMarkRefusal(m_db.databaseName(), damage);
         return false;
     }
-    m_active = run(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
-                   error);
+    m_active = run(writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), error);
     return m_active;
 }
 

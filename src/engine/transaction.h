@@ -10,8 +10,13 @@ class Transaction
 public:
     enum class Mode {
         Deferred,  // takes the write lock at the first write
-        Immediate, // takes the write lock at once: use it when a read decides what is written
-                   // (on a server: the program's write lock, which serialises these transactions)
+        Immediate,  // takes the write lock at once: use it when a read decides what is written
+                    // (on a server: the program's write lock, held alone, which keeps every other
+                    // writer out until the transaction ends)
+        Concurrent, // the writes of documents that tills make side by side: on the file the same as
+                    // Immediate (the file has one writer); on a server the program's write lock shared
+                    // with the other Concurrent transactions, which keeps only Immediate ones out. Such a
+                    // transaction takes the locks of what its reads decide itself (db/write_locks.h).
     };
 
     explicit Transaction(QSqlDatabase db);

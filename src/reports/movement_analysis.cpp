@@ -81,27 +81,32 @@ bool ReadChoices(QSqlDatabase db, const QStringList &statement, RecordList *rows
 bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error)
 {
     rows->clear();
-    const auto sums = PostedSumsByProduct(db, error);
-    if (!sums)
-        return false;
-    SqlStatement products(db, {QStringLiteral(" select pro_no, pro_name, cut_stock from Product "),
-                               sort == SummarySort::Name ? QStringLiteral(" order by pro_name, pro_no ")
-                                                         : QStringLiteral(" order by pro_no ")});
+    // Each product with its own totals row (the codes as they are), joined by the engine over the
+    // totals' key instead of a table of every total built here first.
+    SqlStatement products(db, {QStringLiteral(" select p.pro_no, p.pro_name, p.cut_stock, t.qty_in, t.qty_out from Product p "),
+                               QStringLiteral(" left join stktotal t on t.pro_no = p.pro_no "),
+                               sort == SummarySort::Name ? QStringLiteral(" order by p.pro_name, p.pro_no ")
+                                                         : QStringLiteral(" order by p.pro_no ")});
     products.query().setForwardOnly(true);
     if (!products.exec(error))
         return false;
     QSqlQuery &query = products.query();
+    const QString kNo = QStringLiteral("PRO_NO"), kName = QStringLiteral("PRO_NAME"), kCut = QStringLiteral("CUT_STOCK"),
+                  kIn = QStringLiteral("IN"), kOut = QStringLiteral("OUT"), kBalance = QStringLiteral("BALANCE");
     while (query.next()) {
-        const QString code = query.value(0).toString();
         const QVariant cutStock = query.value(2);
         // A product whose stock is not kept shows no movement.
-        const PostedSums posted = cutStock.toString() == u"0" ? PostedSums() : sums->value(code);
-        rows->append({{QStringLiteral("PRO_NO"), query.value(0)},
-                      {QStringLiteral("PRO_NAME"), query.value(1)},
-                      {QStringLiteral("CUT_STOCK"), cutStock},
-                      {QStringLiteral("IN"), posted.in},
-                      {QStringLiteral("OUT"), posted.out},
-                      {QStringLiteral("BALANCE"), posted.in - posted.out}});
+        const bool kept = cutStock.toString() != u"0";
+        const double in = kept ? query.value(3).toDouble() : 0;
+        const double out = kept ? query.value(4).toDouble() : 0;
+        QVariantMap row;
+        row.insert(kNo, query.value(0));
+        row.insert(kName, query.value(1));
+        row.insert(kCut, cutStock);
+        row.insert(kIn, in);
+        row.insert(kOut, out);
+        row.insert(kBalance, in - out);
+        rows->append(std::move(row));
     }
     return true;
 }

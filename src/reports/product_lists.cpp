@@ -11,13 +11,7 @@
 
 namespace {
 
-const QString kExpiryKey = QStringLiteral("substr(Expire,7,4)||substr(Expire,4,2)||substr(Expire,1,2)");
-
-QVariantMap WithOnHand(QVariantMap row, double in, double out)
-{
-    row.insert(QStringLiteral("ON_HAND"), row.value(QStringLiteral("PRO_TOTAL")).toDouble() + in - out);
-    return row;
-}
+const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire,4,2)||substr(p.Expire,1,2)");
 
 } // namespace
 
@@ -29,6 +23,8 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
     m_exact = *sums;
     m_folded.clear();
     m_foldedMade = false;
+    m_foldedLower.clear();
+    m_foldedLowerMade = false;
     return true;
 }
 
@@ -37,17 +33,28 @@ PostedSums PostedSumsLookup::find(const QString &code) const
     const auto exact = m_exact.constFind(code);
     if (exact != m_exact.constEnd())
         return *exact;
-    if (!m_foldedMade) {
-        QStringList codes = m_exact.keys();
+    // A code without lower-case letters that the lines do not carry as it is can only be the
+    // upper-case form of codes the lines carry with some lower-case letter: those few are enough
+    // (most shops' codes have none, and most products without lines are looked up this way).
+    const QString folded = code.toUpper();
+    const bool upper = folded == code;
+    QHash<QString, PostedSums> &map = upper ? m_foldedLower : m_folded;
+    bool &made = upper ? m_foldedLowerMade : m_foldedMade;
+    if (!made) {
+        QStringList codes;
+        for (auto it = m_exact.cbegin(); it != m_exact.cend(); ++it) {
+            if (!upper || it.key().toUpper() != it.key())
+                codes.append(it.key());
+        }
         std::sort(codes.begin(), codes.end());
         for (const QString &known : std::as_const(codes)) {
-            const QString folded = known.toUpper();
-            if (!m_folded.contains(folded))
-                m_folded.insert(folded, m_exact.value(known));
+            const QString knownFolded = known.toUpper();
+            if (!map.contains(knownFolded))
+                map.insert(knownFolded, m_exact.value(known));
         }
-        m_foldedMade = true;
+        made = true;
     }
-    return m_folded.value(code.toUpper());
+    return map.value(folded);
 }
 
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
@@ -91,24 +98,26 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
 bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
                     QString *error)
 {
-    // The sums of each listed product are its maintained totals, one row read.
+    // The sums of each listed product are its maintained totals, its one row joined.
     SqlStatement expired(
-        db, {QStringLiteral(" select pro_no, Pro_Name, Expire, Pro_Total, Last_Buy, Last_Sale, "),
-             QStringLiteral(" %1 as Exp_Date, ").arg(kExpiryKey),
-             QStringLiteral(" (select qty_in from stktotal where stktotal.pro_no = Product.pro_No) as s_in, "),
-             QStringLiteral(" (select qty_out from stktotal where stktotal.pro_no = Product.pro_No) as s_out "),
-             QStringLiteral(" from Product where %1 <=:mDate ").arg(kExpiryKey),
-             sort == ExpirySort::Name ? QStringLiteral(" order by Pro_Name, pro_no ")
-                                      : QStringLiteral(" order by Exp_Date DESC, pro_no ")});
+        db, {QStringLiteral(" select p.pro_no as pro_no, p.Pro_Name as Pro_Name, p.Expire as Expire, p.Pro_Total as Pro_Total, "),
+             QStringLiteral(" p.Last_Buy as Last_Buy, p.Last_Sale as Last_Sale, %1 as Exp_Date, ").arg(kExpiryKey),
+             QStringLiteral(" t.qty_in as s_in, t.qty_out as s_out "),
+             QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no where %1 <=:mDate ").arg(kExpiryKey),
+             sort == ExpirySort::Name ? QStringLiteral(" order by p.Pro_Name, p.pro_no ")
+                                      : QStringLiteral(" order by Exp_Date DESC, p.pro_no ")});
     expired.query().setForwardOnly(true);
     expired.bind(QStringLiteral("mDate"), DateKey(dateText));
     if (!expired.exec(error))
         return false;
-    rows->clear();
-    for (QVariantMap row : ReadAllRows(expired.query())) {
-        const double in = row.take(QStringLiteral("S_IN")).toDouble();
-        const double out = row.take(QStringLiteral("S_OUT")).toDouble();
-        rows->append(WithOnHand(row, in, out));
+    // Each row is completed where it stands: no copy of a row is made.
+    *rows = ReadAllRows(expired.query());
+    const QString kIn = QStringLiteral("S_IN"), kOut = QStringLiteral("S_OUT"), kTotal = QStringLiteral("PRO_TOTAL"),
+                  kOnHand = QStringLiteral("ON_HAND");
+    for (QVariantMap &row : *rows) {
+        const double in = row.take(kIn).toDouble();
+        const double out = row.take(kOut).toDouble();
+        row.insert(kOnHand, row.value(kTotal).toDouble() + in - out);
     }
     return true;
 }

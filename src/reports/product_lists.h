@@ -26,6 +26,9 @@ private:
     // upper-case code -> sums of the first such code; made at the first code not found as it is
     mutable QHash<QString, PostedSums> m_folded;
     mutable bool m_foldedMade = false;
+    // the same of only the codes with some lower-case letter, for codes without one
+    mutable QHash<QString, PostedSums> m_foldedLower;
+    mutable bool m_foldedLowerMade = false;
 };
 
 enum class ReorderSort { Code, Name };   // "รหัสสินค้า", "ชื่อสินค้า"

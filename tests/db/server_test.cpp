@@ -176,6 +176,41 @@ TEST_F(ServerEngine, ImmediateTransactionsAreSerialised)
     EXPECT_TRUE(waiting.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
 }
 
+// Document writes share the write lock among themselves; a write that holds it alone keeps them out
+// and is kept out by them.
+TEST_F(ServerEngine, ConcurrentTransactionsShareTheWriteLockThatImmediateOnesHoldAlone)
+{
+    using Mode = Transaction::Mode;
+    struct Case
+    {
+        const char *name;
+        Mode held;
+        Mode asked;
+        bool begins;
+    };
+    const Case cases[] = {
+        {"concurrent beside concurrent", Mode::Concurrent, Mode::Concurrent, true},
+        {"immediate beside concurrent", Mode::Concurrent, Mode::Immediate, false},
+        {"concurrent beside immediate", Mode::Immediate, Mode::Concurrent, false},
+        {"deferred beside immediate", Mode::Immediate, Mode::Deferred, true},
+    };
+    auto first = open();
+    auto second = open();
+    ASSERT_TRUE(first && second);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        Transaction holding(first->database());
+        ASSERT_TRUE(holding.begin(c.held, &error)) << error.toStdString();
+        Transaction asking(second->database());
+        EXPECT_EQ(asking.begin(c.asked, &error), c.begins) << error.toStdString();
+        if (!c.begins)
+            EXPECT_TRUE(error.contains(QStringLiteral("lock timeout"))) << error.toStdString();
+        asking.rollback();
+        holding.rollback();
+    }
+}
+
 TEST_F(ServerEngine, NewDataGoesOnlyIntoAnEmptyDatabase)
 {
     QTemporaryDir other;

@@ -377,17 +377,34 @@ TEST_F(PostDocumentTest, Usage)
 }
 
 // Four tills post 100 goods-out documents each (LARDERON_TILL_DOCUMENTS; scripts/test --long: 500)
-// at the same moment into one data folder, every line taking stock from the same three products,
-// far more than they hold.
-TEST_F(PostDocumentTest, FourProcessesAtOnce)
+// at the same moment into one data folder, every line taking stock from three products, far more
+// than they hold: the same three for every till, or three of each till's own (on a server those
+// tills do not wait for each other's products, only for the document numbers).
+enum class TillProducts { Shared, Disjoint };
+
+class FourTillsTest : public PostDocumentTest, public ::testing::WithParamInterface<TillProducts>
+{
+};
+
+TEST_P(FourTillsTest, FourProcessesAtOnce)
 {
     constexpr int kProcesses = 4;
     const int kDocumentsEach =
         qEnvironmentVariableIsSet("LARDERON_TILL_DOCUMENTS") ? qEnvironmentVariableIntValue("LARDERON_TILL_DOCUMENTS") : 100;
+    const bool shared = GetParam() == TillProducts::Shared;
     // The stock covers about three in eight of what is asked for, so tills are refused throughout.
-    const double opening = 1.5 * kDocumentsEach;
-    const QStringList products = {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")};
-    for (const QString &product : products)
+    const double opening = (shared ? 1.5 : 1.5 / kProcesses) * kDocumentsEach;
+    QList<QStringList> tillProducts; // the three products of each till
+    QStringList products;
+    for (int p = 0; p < kProcesses; ++p) {
+        QStringList own;
+        for (int k = 1; k <= 3; ++k)
+            own.append(shared ? QStringLiteral("S%1").arg(k) : QStringLiteral("T%1S%2").arg(p + 1).arg(k));
+        tillProducts.append(own);
+        if (!shared || p == 0)
+            products += own;
+    }
+    for (const QString &product : std::as_const(products))
         addProduct(product, opening);
 
     struct Sent
@@ -402,9 +419,10 @@ TEST_F(PostDocumentTest, FourProcessesAtOnce)
     for (int i = 0; i < kProcesses * kDocumentsEach; ++i) {
         Sent document;
         QJsonArray lines;
+        const QStringList &own = tillProducts.at(i / kDocumentsEach);
         document.lines = 1 + int(random.bounded(3));
         for (int l = 0; l < document.lines; ++l) {
-            const QString product = products.at(int(random.bounded(products.size())));
+            const QString product = own.at(int(random.bounded(own.size())));
             const double quantity = 1 + random.bounded(3);
             lines.append(QJsonObject{{"product", product}, {"qty", quantity}});
             document.quantities[product] += quantity;
@@ -466,10 +484,16 @@ TEST_F(PostDocumentTest, FourProcessesAtOnce)
     EXPECT_TRUE(numbers.contains(QStringLiteral("ISSU1000001")));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from invoice where total <> (select coalesce(sum(pro_qty * unit_price), 0) "
                                     "from invoice1 where invoice1.inv_no = invoice.inv_no)")).toInt(), 0);
-    for (const QString &product : products) {
+    for (const QString &product : std::as_const(products)) {
         EXPECT_GE(balance(product), 0.0) << product.toStdString();
         EXPECT_EQ(balance(product), opening - issued.value(product)) << product.toStdString();
-    }    expectTotalsMatchLines();
+    }
+    expectTotalsMatchLines();
 }
+
+INSTANTIATE_TEST_SUITE_P(Tills, FourTillsTest, ::testing::Values(TillProducts::Shared, TillProducts::Disjoint),
+                         [](const ::testing::TestParamInfo<TillProducts> &info) {
+                             return info.param == TillProducts::Shared ? "SharedProducts" : "DisjointProducts";
+                         });
 
 } // namespace

@@ -102,6 +102,25 @@ TEST_F(ReorderTest, ListsWhatIsBelowItsPointWithTheStockOnHand)
     EXPECT_EQ(JsonColumn(json, QStringLiteral("pro_rorder")), QVariantList({4.0}));
 }
 
+// A code the lines do not carry as it is takes the sums of the first code (in code order) that
+// differs from it only in letter case, whichever case it is written in itself.
+TEST_F(ProductListsTest, PostedSumsOfACodeInAnotherLetterCase)
+{
+    addDocument(QStringLiteral("RECV3000001"), QStringLiteral("01/02/2551"), {Line("aB1", 2, 2), Line("Ab1", 1, 2), Line("XY", 4, 2)});
+    PostedSumsLookup sums;
+    QString error;
+    ASSERT_TRUE(sums.load(db(), &error)) << error.toStdString();
+    const struct
+    {
+        const char *code;
+        double in;
+    } cases[] = {
+        {"Ab1", 1}, {"aB1", 2}, {"AB1", 1}, {"ab1", 1}, {"XY", 4}, {"xy", 4}, {"xY", 4}, {"Q9", 0}, {"q9", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sums.find(QString::fromLatin1(c.code)).in, c.in) << c.code;
+}
+
 // What is on order counts by default (at or below the point), the stock on hand alone (below the
 // point) on request; each product is a case.
 TEST_F(ProductListsTest, ReorderNetsWhatIsOnOrder)
