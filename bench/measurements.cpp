@@ -5,6 +5,7 @@
 
 #include "bare_query.h"
 #include "bench_table.h"
+#include "audit_measurements.h"
 #include "count_measurements.h"
 #include "import_measurements.h"
 #include "report_measurements.h"
@@ -298,6 +299,8 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
         return false;
     if (!MeasureStockCount(*connection, repeat, &rows, error))
+        return false;
+    if (!MeasureAuditTrail(*connection, repeat, &rows, error))
         return false;
     if (!MeasureTills(*connection, repeat, &rows, error))
         return false;

@@ -1,6 +1,7 @@
 #include "access/account_store.h"
 
 #include "access/login_rights.h"
+#include "audit/audit_trail.h"
 #include "db/passwords.h"
 #include "db/sql_statement.h"
 #include "engine/transaction.h"
@@ -86,6 +87,21 @@ bool AccountStore::login(const QString &typedName, const QString &typedPassword,
     return findEmployee(out->account.perNo, &out->employee, error);
 }
 
+bool AccountStore::recordLogin(const QString &typedName, const LoginOutcome &outcome, QString *error) const
+{
+    if (!outcome.passwordMatches)
+        return RecordAuditEvent(m_db, AuditAction::LoginFailed, typedName,
+                                {{QStringLiteral("USRNAME"), typedName}, {QStringLiteral("KNOWN"), outcome.found}}, error);
+    return RecordAuditEvent(m_db, AuditAction::Login, outcome.account.userName,
+                            {{QStringLiteral("USRNAME"), outcome.account.userName}, {QStringLiteral("LEVEL"), outcome.level}},
+                            error);
+}
+
+bool AccountStore::recordLogout(const QString &userName, QString *error) const
+{
+    return RecordAuditEvent(m_db, AuditAction::Logout, userName, {{QStringLiteral("USRNAME"), userName}}, error);
+}
+
 bool AccountStore::findEmployee(const QString &code, std::optional<Employee> *out, QString *error) const
 {
     SqlStatement select(m_db, {QStringLiteral(" select sale_no, sale_name from sale "),
@@ -153,7 +169,9 @@ bool AccountStore::setPassword(const QString &userName, const QString &newPasswo
             *error = missingAccount(userName);
         return false;
     }
-    return transaction.commit(error);
+    AuditRecorder audit(m_db);
+    audit.add({AuditAction::PasswordReset, QStringLiteral("market"), userName, {}, {}, {}, {}});
+    return audit.flush(error) && transaction.commit(error);
 }
 
 AccountStore::SaveResult AccountStore::write(const QStringList &statement, const QString &originalUserName,
@@ -162,6 +180,10 @@ AccountStore::SaveResult AccountStore::write(const QStringList &statement, const
 {
     Transaction transaction(m_db);
     if (!transaction.begin(Transaction::Mode::Immediate, error))
+        return SaveResult::Failed;
+    QVariantMap before;
+    if (!originalUserName.isEmpty()
+        && !ReadRowForAudit(m_db, QStringLiteral("market"), QStringLiteral("usrname"), originalUserName, &before, error))
         return SaveResult::Failed;
     SqlStatement write(m_db, statement);
     write.bind(QStringLiteral("pusrname"), change.userName)
@@ -179,5 +201,19 @@ AccountStore::SaveResult AccountStore::write(const QStringList &statement, const
             *error = missingAccount(originalUserName);
         return SaveResult::Failed;
     }
-    return transaction.commit(error) ? SaveResult::Saved : SaveResult::Failed;
+    QVariantMap after;
+    if (!ReadRowForAudit(m_db, QStringLiteral("market"), QStringLiteral("usrname"), change.userName, &after, error))
+        return SaveResult::Failed;
+    // The trail never holds a password's digest: only that it changed.
+    const QString passwd = QStringLiteral("PASSWD");
+    const bool passwordChanged = !before.isEmpty() && before.value(passwd) != after.value(passwd);
+    before.remove(passwd);
+    after.remove(passwd);
+    AuditRecorder audit(m_db);
+    const QString key = originalUserName.isEmpty() ? change.userName : originalUserName;
+    audit.addChange(originalUserName.isEmpty() ? AuditAction::Insert : AuditAction::Update, QStringLiteral("market"), key,
+                    before, after);
+    if (passwordChanged)
+        audit.add({AuditAction::PasswordChange, QStringLiteral("market"), change.userName, {}, {}, {}, {}});
+    return audit.flush(error) && transaction.commit(error) ? SaveResult::Saved : SaveResult::Failed;
 }

@@ -75,6 +75,11 @@ public:
     bool login(const QString &typedName, const QString &typedPassword, LoginOutcome *out,
                QString *error) const;
 
+    // The trail's rows of a login (or a failed one, under the name as typed) and of a logout, each
+    // in a transaction of its own; the caller sets the user of the shared state first on a login.
+    bool recordLogin(const QString &typedName, const LoginOutcome &outcome, QString *error) const;
+    bool recordLogout(const QString &userName, QString *error) const;
+
     // The employee with this code, if any.
     bool findEmployee(const QString &code, std::optional<Employee> *out, QString *error) const;
     // Every employee, for the employee search list.

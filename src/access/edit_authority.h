@@ -17,7 +17,16 @@ public:
         Failed,  // the store could not be read; see the error text
     };
 
-    static Result check(QSqlDatabase db, const QString &userName, const QString &password, QString *error);
+    // A grant is recorded in the audit trail (who granted it, to whom, for what): purpose says what
+    // it allows.
+    static Result check(QSqlDatabase db, const QString &userName, const QString &password, QString *error,
+                        const QString &purpose = correctLinesPurpose());
+
+    // Records a grant made by grantor to the user logged in (the trail's user of this process).
+    static bool recordGrant(QSqlDatabase db, const QString &grantor, int grantorLevel, const QString &purpose,
+                            QString *error);
+    static QString correctLinesPurpose() { return QStringLiteral("correct or delete document lines"); }
+    static QString postCountPurpose() { return QStringLiteral("post a stock count"); }
 
     // The message of a refusal.
     static QString refusedMessage() { return QStringLiteral("ข้อมูลไม่ถูกต้อง..."); }

@@ -32,6 +32,8 @@ constexpr RightsRow kRights[] = {
     // Importing writes thousands of records or an opening stock document at once: the
     // administrator's work, like choosing the database.
     {"mmimport",       {off, on, off, off, off, off}},
+    // Who changed what: the owner and the supervisors.
+    {"mmaudit",        {off, on, on,  off, off, off}},
     {"mmref",          {off, on, on, on, off, off}},
     {"mmreport",       {off, on, on, off, off, off}},
     {"mmscotkcard",    {off, on, on, on, on,  off}},

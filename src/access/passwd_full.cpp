@@ -119,6 +119,8 @@ void Tpasswd_full::LoginClick()
     }
     if (!outcome.passwordMatches) {
         // No message: an unknown name and a wrong password look the same.
+        if (!m_store->recordLogin(m_loginName->text(), outcome, &error))
+            Dialogs().error(this, error);
         loginFailed();
         return applyRights(0);
     }
@@ -126,6 +128,13 @@ void Tpasswd_full::LoginClick()
     m_throttle.recordSuccess(m_loginName->text());
     shared.CurrentUserLevel = outcome.level;
     shared.CurrentUserName = outcome.account.userName;
+    if (!m_store->recordLogin(m_loginName->text(), outcome, &error)) {
+        // A login the trail cannot record gives no rights.
+        shared.CurrentUserLevel = 0;
+        shared.CurrentUserName.clear();
+        Dialogs().error(this, error);
+        return applyRights(0);
+    }
     m_loggedInName = outcome.account.userName;
     if (!outcome.employee) {
         m_hello1->clear();
@@ -203,6 +212,9 @@ void Tpasswd_full::GoToWorkClick()
 
 void Tpasswd_full::LogoutClick()
 {
+    QString error;
+    if (m_store && !Shared().CurrentUserName.isEmpty() && !m_store->recordLogout(Shared().CurrentUserName, &error))
+        Dialogs().error(this, error);
     if (MainMenu *menu = CurrentMainMenu())
         menu->setLoggedOutState();
     Shared().CurrentUserLevel = 0;

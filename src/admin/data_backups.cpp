@@ -1,5 +1,8 @@
 #include "admin/data_backups.h"
 
+#include "admin/database_tools.h"
+#include "audit/audit_trail.h"
+
 #include "common/atomic_file.h"
 #include "common/dates.h"
 #include "db/data_connection.h"
@@ -113,7 +116,9 @@ bool ListBackups(const QString &databasePath, const QString &folder, QList<Backu
     return true;
 }
 
-bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcome *outcome, QString *error,
+namespace {
+
+bool makeBackup(const QString &databasePath, const QString &folder, BackupOutcome *outcome, QString *error,
                 const QString &keep)
 {
     *outcome = {};
@@ -147,6 +152,21 @@ bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcom
     return true;
 }
 
+} // namespace
+
+bool MakeBackup(const QString &databasePath, const QString &folder, BackupOutcome *outcome, QString *error,
+                const QString &keep)
+{
+    if (!makeBackup(databasePath, folder, outcome, error, keep))
+        return false;
+    // A backup is taken while others keep working: one that their writes keep from being recorded
+    // is still a backup, and the message tells that it is missing from the trail.
+    QString failure;
+    if (!RecordDataEvent(databasePath, AuditAction::Backup, {{QStringLiteral("FILE"), outcome->file.path}}, &failure))
+        outcome->notRecorded = failure;
+    return true;
+}
+
 bool RestoreBackup(const QString &databasePath, const QString &backupFile, RestoreOutcome *outcome, QString *error)
 {
     MaintenanceOptions options = DataMaintenanceOptions();
@@ -155,12 +175,16 @@ bool RestoreBackup(const QString &databasePath, const QString &backupFile, Resto
     // backup being restored.
     options.saveServerData = [&](QString *savedAs, QString *failure) {
         BackupOutcome saved;
-        if (!MakeBackup(databasePath, BackupFolder(databasePath), &saved, failure, backupFile))
+        // Recorded with the restore: no connection may open while the restore holds the data.
+        if (!makeBackup(databasePath, BackupFolder(databasePath), &saved, failure, backupFile))
             return false;
         *savedAs = saved.file.path;
         return true;
     };
-    return RestoreData(databasePath, backupFile, outcome, error, options);
+    // The restore records itself after the chain of the data it brought back.
+    return RestoreData(databasePath, backupFile, outcome, error, options)
+           && RecordDataEvent(databasePath, AuditAction::Restore,
+                              {{QStringLiteral("FILE"), backupFile}, {QStringLiteral("KEPT_AS"), outcome->keptAs}}, error);
 }
 
 QString SizeText(qint64 bytes)
@@ -195,6 +219,8 @@ QString BackupDoneText(const BackupOutcome &outcome)
         text += QStringLiteral("\nลบข้อมูลสำรองเก่า %1 ไฟล์ (เก็บไว้ %2 ชุดล่าสุด)").arg(outcome.removed.size()).arg(kBackupsKept);
     if (!outcome.notRemoved.isEmpty())
         text += QStringLiteral("\nลบข้อมูลสำรองเก่าไม่ได้: %1").arg(outcome.notRemoved.join(QStringLiteral("; ")));
+    if (!outcome.notRecorded.isEmpty())
+        text += QStringLiteral("\nบันทึกการสำรองข้อมูลในประวัติการแก้ไขข้อมูลไม่ได้ (%1)").arg(outcome.notRecorded);
     return text;
 }
 

@@ -39,6 +39,9 @@ struct BackupOutcome
     BackupFile file;
     QStringList removed;    // older backups removed by the keep rule
     QStringList notRemoved; // older backups that could not be removed, with the reason
+    // Why the audit trail could not record the backup (another copy kept the data locked past the
+    // wait): the backup stands, and the message says so. Empty when it was recorded.
+    QString notRecorded;
 };
 
 // Writes a backup of the data of databasePath into folder (made when missing) while others keep

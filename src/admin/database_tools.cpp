@@ -1,5 +1,8 @@
 #include "admin/database_tools.h"
 
+#include "audit/audit_chain.h"
+#include "audit/audit_trail.h"
+
 #include "purchasing/purchase_orders.h"
 
 #include "db/data_connection.h"
@@ -37,9 +40,30 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
     return true;
 }
 
+bool RecordDataEvent(const QString &databasePath, const QString &action, const QVariantMap &values, QString *error)
+{
+    QString failure;
+    {
+        // Data of a newer build takes no writes of this one, its trail included: nothing to record.
+        ConnectionSettings raw = ToolsConnectionSettings(databasePath);
+        raw.checkFile = {};
+        const auto looking = Connection::open(raw, &failure);
+        int version = 0;
+        if (looking && ReadDataVersion(looking->database(), &version, &failure) && version > kSchemaVersion)
+            return true;
+    }
+    const auto connection = OpenDataConnection(ToolsConnectionSettings(databasePath), &failure);
+    if (connection && RecordAuditEvent(connection->database(), action, {}, values, &failure))
+        return true;
+    if (error)
+        *error = QStringLiteral("The %1 was done, but the audit trail could not record it: %2").arg(action, failure);
+    return false;
+}
+
 bool CompactData(const QString &databasePath, QString *error)
 {
-    return CompactDatabase(databasePath, error, DataMaintenanceOptions());
+    return CompactDatabase(databasePath, error, DataMaintenanceOptions())
+           && RecordDataEvent(databasePath, AuditAction::Compact, {}, error);
 }
 
 bool RepairData(const QString &databasePath, QString *report, QString *error,
@@ -49,7 +73,8 @@ bool RepairData(const QString &databasePath, QString *report, QString *error,
     options.acceptLoss = acceptLoss;
     if (!RepairDatabase(databasePath, report, error, options))
         return false;
-    return RebuildTotalsIfNeeded(databasePath, report, error);
+    return RebuildTotalsIfNeeded(databasePath, report, error)
+           && RecordDataEvent(databasePath, AuditAction::Repair, {{QStringLiteral("REPORT"), report->left(1000)}}, error);
 }
 
 bool RebuildTotalsIfNeeded(const QString &databasePath, QString *report, QString *error)
@@ -83,6 +108,7 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
 {
     *result = {};
     MaintenanceOptions options = DataMaintenanceOptions();
+    AuditChainReport chain;
     // The version of the data as the check saw it, read without upgrading anything.
     options.checkData = [&](QSqlDatabase db, QStringList *findings, bool *sound, QString *failure) {
         if (!ReadDataVersion(db, &result->version, failure))
@@ -123,9 +149,32 @@ bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QStri
             findings->append(totals);
             *sound = *sound && totals.isEmpty();
         }
+        // The audit trail's chain, row by row.
+        if (known && result->version >= kAuditSchemaVersion) {
+            if (!VerifyAuditChain(db, &chain, failure))
+                return false;
+            for (const AuditChainProblem &problem : chain.problems)
+                findings->append(problem.text());
+            if (chain.ok())
+                findings->append(QStringLiteral("Audit trail: %1 rows, the chain verifies").arg(chain.rows));
+            else
+                result->firstBadAuditRow = chain.problems.first().seq;
+            *sound = *sound && chain.ok();
+        }
         return true;
     };
-    return CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options);
+    if (!CheckData(databasePath, kToolsConnectionLimit, &result->findings, &result->sound, error, options))
+        return false;
+    if (chain.needsMarker()) {
+        // The trail goes on after a row that says where the chain was found broken.
+        QString failure;
+        const std::unique_ptr<Connection> connection = OpenDataConnectionAsIs(ToolsConnectionSettings(databasePath), &failure);
+        if (!connection || !MarkBrokenChain(connection->database(), chain, &failure))
+            result->findings.append(QStringLiteral("The row saying the chain was found broken could not be added (%1)").arg(failure));
+        else
+            result->findings.append(QStringLiteral("A row saying the chain was found broken was added; the trail goes on from it"));
+    }
+    return true;
 }
 
 QString FinishedText()

@@ -30,6 +30,11 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
 // files of other programs and of newer builds. acceptLoss is asked, with the repair's findings,
 // before a repaired copy that lacks rows which could not be read replaces the file; without it
 // such a copy is never put in place.
+// Records a maintenance of the data (backup, restore, repair, compaction ...) in the audit trail of
+// the data of databasePath, in a transaction of its own once the work is done. A failure says that
+// the work itself was done.
+bool RecordDataEvent(const QString &databasePath, const QString &action, const QVariantMap &values, QString *error);
+
 bool CompactData(const QString &databasePath, QString *error);
 bool RepairData(const QString &databasePath, QString *report, QString *error,
                 const std::function<bool(const QString &report)> &acceptLoss = {});
@@ -44,7 +49,12 @@ struct DataCheckResult
     QStringList findings;
     int version = 0;
     bool sound = false;
+    // The first row of the audit trail's chain that was changed, removed or inserted by hand; 0
+    // when the chain verifies.
+    qint64 firstBadAuditRow = 0;
 };
+// A broken audit chain is reported among the findings, and (once per break) a row saying so is added
+// to the trail, which goes on from it.
 bool CheckDataFolder(const QString &databasePath, DataCheckResult *result, QString *error);
 
 // The messages of the tools.

@@ -16,6 +16,10 @@ int CheckCommand(const QStringList &arguments)
     QTextStream out(stdout);
     for (const QString &line : result.findings)
         out << line << Qt::endl;
+    if (!result.sound && result.firstBadAuditRow > 0)
+        return FailCommand("check", QStringLiteral("พบปัญหาในฐานข้อมูล ประวัติการแก้ไขข้อมูลผิดตั้งแต่รายการที่ %1").arg(result.firstBadAuditRow),
+                           QStringLiteral("problems found; the audit trail's chain is broken from row %1; see the lines above")
+                               .arg(result.firstBadAuditRow));
     if (!result.sound)
         return FailCommand("check", QStringLiteral("พบปัญหาในฐานข้อมูล"),
                              QStringLiteral("problems found; see the lines above"));

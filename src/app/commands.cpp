@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/app_path.h"
+#include "app/audit_command.h"
 #include "app/command_output.h"
 #include "cli/command_table.h"
 #include "app/post_document_command.h"
@@ -11,6 +12,8 @@
 #include "app/spreadsheet_commands.h"
 #include "app/sticker_command.h"
 #include "app/window_placement.h"
+#include "admin/database_tools.h"
+#include "audit/audit_trail.h"
 
 #include "common/shared_state.h"
 #include "db/data_connection.h"
@@ -77,6 +80,10 @@ int moveToServer(const QStringList &args)
     QStringList report;
     if (!MoveDataFolderToServer(rest.first(), server, &report, &error))
         return FailCommand("move-to-server", QStringLiteral("ย้ายข้อมูลไปที่เครื่องแม่ข่ายไม่ได้"), error);
+    // The move in the trail of the data on the server, after the chain it brought there.
+    if (!RecordDataEvent(QDir(rest.first()).absoluteFilePath(QStringLiteral("data.abs")), AuditAction::MoveToServer,
+                         {{QStringLiteral("SERVER"), server.describe()}}, &error))
+        return FailCommand("move-to-server", QStringLiteral("ย้ายข้อมูลไปที่เครื่องแม่ข่ายแล้ว แต่บันทึกประวัติการแก้ไขข้อมูลไม่ได้"), error);
     QTextStream out(stdout);
     for (const QString &line : report)
         out << line << Qt::endl;
@@ -269,6 +276,8 @@ int RunCommand(const QStringList &arguments)
         return RestoreCommand(rest);
     if (command == u"check")
         return CheckCommand(rest);
+    if (command == u"audit")
+        return AuditCommand(rest);
     if (command == u"compact")
         return CompactCommand(rest);
     if (command == u"repair")

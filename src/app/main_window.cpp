@@ -14,6 +14,7 @@
 #include "guide/guide_pages.h"
 #include "guide/help_viewer.h"
 #include "purchasing/purchase_window_actions.h"
+#include "audit/audit_window.h"
 #include "stockcount/count_window.h"
 #include "registers/office_window.h"
 #include "registers/party_registers.h"
@@ -73,6 +74,7 @@ TMAIN::TMAIN(const QString &workingFolder, QWidget *parent)
         return window;
     });
     registerWindow(QStringLiteral("mmstockcount"), [] { return new TStock_Count; });
+    registerWindow(QStringLiteral("mmaudit"), [] { return new TAudit_Trail; });
     registerReportWindows();
     setHandler(QStringLiteral("mmdatabase"), [this] { showCentred(new TRef_Database(m_workingFolder)); });
     setHandler(QStringLiteral("mmdatatools"), [this] { showCentred(new Tdata_tools(m_workingFolder)); });
@@ -168,6 +170,7 @@ void TMAIN::buildMenu()
     addItem(back, QStringLiteral("mmdatabase"), QStringLiteral("เลือกฐานข้อมูล"));
     addItem(back, QStringLiteral("mmdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล"));
     addItem(back, QStringLiteral("mmimport"), QStringLiteral("นำเข้าข้อมูล"));
+    addItem(back, QStringLiteral("mmaudit"), QStringLiteral("ประวัติการแก้ไขข้อมูล"));
 
     QMenu *ref = addSubmenu(QStringLiteral("mmref"), QStringLiteral("ข้อมูลอ้างอิง"));
     addItem(ref, QStringLiteral("N27"), QStringLiteral("ทะเบียนผู้จำหน่าย"));
@@ -317,7 +320,7 @@ void TMAIN::setLoggedOutState()
                                 QStringLiteral("mmback"), QStringLiteral("mmdatatools"), QStringLiteral("mmabout")})
         setItemAllowed(name, true);
     for (const QString &name : {QStringLiteral("mminstock"), QStringLiteral("mmoutstock"), QStringLiteral("mmorder"),
-                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmimport"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
+                                QStringLiteral("mmstockcount"), QStringLiteral("mmdatabase"), QStringLiteral("mmimport"), QStringLiteral("mmaudit"), QStringLiteral("mmref"), QStringLiteral("mmreport"),
                                 QStringLiteral("mmtools")})
         setItemAllowed(name, false);
 }

@@ -410,14 +410,51 @@ QList<CommandInfo> makeCommands()
         QStringLiteral("check"),
         QStringLiteral("DATA_DIR"),
         QStringLiteral("check the data's integrity and version"),
-        {QStringLiteral("Checks the data's integrity and data version without changing anything and prints what it "
-                        "found.")},
+        {QStringLiteral("Checks the data's integrity and data version and prints what it found, the audit trail's chain "
+                        "row by row among it (the first row changed, removed or inserted by hand is named). It changes "
+                        "nothing, except that a broken chain gets one row saying where it was found broken, after "
+                        "which the trail goes on.")},
         {dataDir()},
         {},
         {{0, QStringLiteral("the data is sound")},
          {1, QStringLiteral("problems were found (listed on standard output), or the check could not run: one line on "
                             "standard error")},
          {2, kWrongUsage}},
+        false,
+        false,
+    });
+
+    commands.append(CommandInfo{
+        QStringLiteral("audit"),
+        QStringLiteral("DATA_DIR [--from D] [--to D] [--user NAME] [--action ACTION] [--document NUMBER] [--product CODE] "
+                       "[--format csv|xlsx|json] [--out FILE] | DATA_DIR --archive-before D --archive-to FILE --login NAME [--stdin]"),
+        QStringLiteral("list or archive the audit trail (who changed what, and when)"),
+        {QStringLiteral("Lists the rows of the audit trail that the filters select, in the order they were recorded, "
+                        "as the audit window shows them: the time, the user and level, the computer, "
+                        "the action, the table and key, and the values before and after (only the columns that "
+                        "changed). JSON on standard output by default; --format csv or xlsx, written to --out FILE "
+                        "(\"-\" is standard output) whole or not at all."),
+         QStringLiteral("With --archive-before, the rows recorded before day D go to the file FILE (JSON, which must not "
+                        "exist) and leave the data; the chain's last archived digest stays, so the rest still verifies. "
+                        "Archiving needs an account of level 1: --login names it, and its password is typed on the "
+                        "terminal without being shown (or given on standard input with --stdin)."),
+         QStringLiteral("D is a date dd/mm/yyyy in the Buddhist era.")},
+        {dataDir()},
+        {{QStringLiteral("--from"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the first day")},
+         {QStringLiteral("--to"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("the last day")},
+         {QStringLiteral("--user"), QStringLiteral("NAME"), WordKind::Text, {}, QStringLiteral("the rows of one user")},
+         {QStringLiteral("--action"), QStringLiteral("ACTION"), WordKind::Text, {},
+          QStringLiteral("the rows of one action (insert, update, delete, login ...)")},
+         {QStringLiteral("--document"), QStringLiteral("NUMBER"), WordKind::Text, {}, QStringLiteral("the history of one document")},
+         {QStringLiteral("--product"), QStringLiteral("CODE"), WordKind::Text, {}, QStringLiteral("the rows that name one product")},
+         {QStringLiteral("--format"), QStringLiteral("csv|xlsx|json"), WordKind::Choice,
+          {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("json")}, QStringLiteral("the form of the listing")},
+         {QStringLiteral("--out"), QStringLiteral("FILE"), WordKind::File, {}, QStringLiteral("where the listing goes")},
+         {QStringLiteral("--archive-before"), QStringLiteral("D"), WordKind::Text, {}, QStringLiteral("archive the rows before day D")},
+         {QStringLiteral("--archive-to"), QStringLiteral("FILE"), WordKind::File, {}, QStringLiteral("the archive file to write")},
+         {QStringLiteral("--login"), QStringLiteral("NAME"), WordKind::Text, {}, QStringLiteral("the level-1 account that archives")},
+         {QStringLiteral("--stdin"), {}, WordKind::Text, {}, QStringLiteral("read the password from standard input")}},
+        exits(QStringLiteral("the rows are listed, or archived"), QStringLiteral("failed: one line on standard error")),
         false,
         false,
     });

@@ -165,7 +165,8 @@ bool populateTables(QSqlDatabase db, const NewData &data, QString *error)
     if (!data.businessName.isEmpty())
         settings.insert(QStringLiteral("OF_NAME"), data.businessName);
     const QString password = data.adminPassword.isEmpty() ? QString::fromUtf16(kAdminPassword) : data.adminPassword;
-    return CreateSchema(db, error) && InsertFullRow(db, QStringLiteral("orvexsys"), settings, error)
+    return CreateSchema(db, error) && StartAuditChain(db, error)
+           && InsertFullRow(db, QStringLiteral("orvexsys"), settings, error)
            && InsertFullRow(db, QStringLiteral("market"),
                             {{"USRNAME", QStringLiteral("admin")},
                              {"PASSWD", HashPassword(password)},

@@ -157,6 +157,29 @@ TableDef stockTotalsTable()
     return {QStringLiteral("stktotal"), {text("PRO_NO", 15), dbl("QTY_IN"), dbl("QTY_OUT")}, QStringLiteral("PRO_NO"), {}};
 }
 
+// The audit trail: one row per change, numbered by SEQ without gaps; DIGEST chains each row to the
+// one before it (audit/audit_chain.h). audit_head keeps the chain's tail (the last SEQ and DIGEST
+// written) and the anchor an archive leaves (the last SEQ and DIGEST archived); on a server its one
+// row is also the lock that keeps two writers from forking the chain.
+QList<TableDef> auditTables()
+{
+    const auto integer = [](const char *name) { return ColumnDef{QString::fromLatin1(name), ColumnType::Integer, 0}; };
+    const auto longText = [](const char *name) { return ColumnDef{QString::fromLatin1(name), ColumnType::LongText, 0}; };
+    return {
+        {QStringLiteral("audit_trail"),
+         {integer("SEQ"), text("AT_TIME", 19), text("USRNAME", 64), small("USR_LEVEL"), text("COMPUTER", 64),
+          text("ACTION", 30), text("TBL_NAME", 20), text("ROW_KEY", 40), text("INV_NO", 20), text("PRO_NO", 15),
+          longText("BEFORE_VAL"), longText("AFTER_VAL"), text("DIGEST", 64)},
+         QStringLiteral("SEQ"),
+         {QStringLiteral("AT_TIME"), QStringLiteral("USRNAME, AT_TIME"), QStringLiteral("ACTION, AT_TIME"),
+          QStringLiteral("INV_NO, SEQ"), QStringLiteral("PRO_NO, SEQ")}},
+        {QStringLiteral("audit_head"),
+         {small("ID"), integer("HEAD_SEQ"), text("HEAD_DIGEST", 64), integer("BASE_SEQ"), text("BASE_DIGEST", 64)},
+         QStringLiteral("ID"),
+         {}},
+    };
+}
+
 QList<TableDef> buildTables()
 {
     const QString inv = QStringLiteral("INV_NO");
@@ -193,7 +216,7 @@ QList<TableDef> buildTables()
         {QStringLiteral("Tmpord"), headerColumns(), inv, orderHeaderLookups},
         {QStringLiteral("Tmpord1"), lineColumns(), QString(), orderLineLookups},
     };
-    return tables + stockCountTables() + QList<TableDef>{stockTotalsTable()};
+    return tables + stockCountTables() + QList<TableDef>{stockTotalsTable()} + auditTables();
 }
 
 // The file keeps TEXT of any length (the windows enforce the widths); the server refuses an
@@ -218,6 +241,8 @@ QString sqlType(const ColumnDef &column, EngineKind engine)
                       : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case ColumnType::Graphic:
         return server ? QStringLiteral("bytea") : QStringLiteral("BLOB");
+    case ColumnType::LongText:
+        return server ? QStringLiteral("text COLLATE \"C\"") : QStringLiteral("TEXT");
     }
     return {};
 }
@@ -362,10 +387,35 @@ bool addPurchaseOrderIndexes(QSqlDatabase db, QString *error)
     return true;
 }
 
+bool startAuditChain(QSqlDatabase db, QString *error)
+{
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO audit_head (id, head_seq, head_digest, base_seq, base_digest) "
+                                  "VALUES (:id, :seq, :digest, :seq, :digest)"));
+    insert.bindValue(QStringLiteral(":id"), 1);
+    insert.bindValue(QStringLiteral(":seq"), 0);
+    insert.bindValue(QStringLiteral(":digest"), QStringLiteral(""));
+    if (insert.exec())
+        return true;
+    if (error)
+        *error = insert.lastError().text();
+    return false;
+}
+
+// The audit version adds the trail and its head, an empty chain.
+bool addAuditTrail(QSqlDatabase db, QString *error)
+{
+    for (const TableDef &table : auditTables()) {
+        if (!createTable(db, table, error))
+            return false;
+    }
+    return startAuditChain(db, error);
+}
+
 // Upgrade steps: entry i turns a version-(i+1) file into version i+2.
 using UpgradeStep = bool (*)(QSqlDatabase, QString *);
 const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables, addStockTotals,
-                                     addPurchaseOrderIndexes};
+                                     addPurchaseOrderIndexes, addAuditTrail};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion - 1, "every version needs its upgrade step");
 
 // A table with its unique key and its lookup indexes.
@@ -435,6 +485,11 @@ bool CreateSchema(QSqlDatabase db, QString *error)
             return false;
     }
     return stampVersion(db, error);
+}
+
+bool StartAuditChain(QSqlDatabase db, QString *error)
+{
+    return startAuditChain(db, error);
 }
 
 bool UpgradeSchema(QSqlDatabase db, QString *error)

@@ -10,7 +10,8 @@
 // The tables of data.abs, their columns in the order the program writes them, and their keys.
 // Widths are the character limits the windows enforce; the store keeps TEXT of any length.
 
-enum class ColumnType { Text, Double, SmallInt, Integer, AutoInc, Graphic };
+// LongText: text of no set length (the before and after values of the audit trail).
+enum class ColumnType { Text, Double, SmallInt, Integer, AutoInc, Graphic, LongText };
 
 struct ColumnDef
 {
@@ -50,8 +51,12 @@ inline constexpr int kMaintainedTotalsSchemaVersion = 5;
 // order with product and quantity, the goods-in headers by the order they received against.
 inline constexpr int kPurchaseOrderIndexSchemaVersion = 6;
 
+// The version that adds the audit trail (audit_trail, its indexes, and audit_head, the one row that
+// holds the chain's tail and the anchor left by an archive).
+inline constexpr int kAuditSchemaVersion = kPurchaseOrderIndexSchemaVersion + 1;
+
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
-inline constexpr int kSchemaVersion = kPurchaseOrderIndexSchemaVersion;
+inline constexpr int kSchemaVersion = kAuditSchemaVersion;
 
 // The date key yyyymmdd of a document header, as the headers of goods in and goods out index it.
 // Range tests and sorts of headers by date write exactly this text so that the index serves them.
@@ -60,6 +65,10 @@ inline constexpr char kHeaderDateKey[] = "substr(inv_date,7,4)||substr(inv_date,
 // Creates every table and index in an empty database and stamps the version. Runs in the
 // caller's transaction.
 bool CreateSchema(QSqlDatabase db, QString *error);
+
+// Inserts the one row of audit_head (an empty chain) into new data. Runs in the caller's transaction;
+// CreateSchema leaves the table empty so that a copy of a folder's data can bring its own row.
+bool StartAuditChain(QSqlDatabase db, QString *error);
 
 // Brings a database made by an earlier build up to kSchemaVersion, step by step in one
 // transaction. Refuses a file of a newer build or a file that is not a data file of this program.

@@ -40,6 +40,7 @@ QVariant typed(const ColumnDef &column, const QVariant &value)
     case ColumnType::AutoInc:
         return value.toLongLong();
     case ColumnType::Text:
+    case ColumnType::LongText:
     case ColumnType::Graphic:
         break;
     }
@@ -136,7 +137,9 @@ QStringList lineInsertLines(const QString &table)
             QStringLiteral(" values "),
             QStringLiteral(" (:pinv_no,:ppro_no,:ppro_name,:ppro_group,:pattrib,:pattrib2,:ppro_qty, "),
             QStringLiteral(" :ppro_unit,:punit_price,:pfor_proj,:pearn,:pwarn_date,:pdiscount, "),
-            QStringLiteral(" :pv_status,:pprice,:ps_price,:pfg_bill,:pp_bill,:ptax_rate,:ptax,:ptotal,:pcut_stock,:pstk_post) ")};
+            QStringLiteral(" :pv_status,:pprice,:ps_price,:pfg_bill,:pp_bill,:ptax_rate,:ptax,:ptotal,:pcut_stock,:pstk_post) "),
+            // The trail names the new line by its key.
+            QStringLiteral(" returning auto ")};
 }
 
 QStringList lineUpdateLines(const QString &table)
@@ -209,6 +212,9 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
                      {QStringLiteral(" update %1 ").arg(kind.headerTable), QStringLiteral(" set "),
                       QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
                       QStringLiteral(" where inv_no =:pinv_no ")})
+    , m_storedTotals(forwardOnly(m_db, {QStringLiteral(" select total, discount, tax, sum_total from %1 ").arg(kind.headerTable),
+                                        QStringLiteral(" where inv_no =:pinv_no ")}))
+    , m_audit(m_db)
 {
 }
 
@@ -417,6 +423,16 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
     m_linesTotal.query().finish();
     if (!ok)
         return FailedWrite(error);
+    QVariantMap storedTotals;
+    m_storedTotals.bind(QStringLiteral("pinv_no"), number);
+    if (!m_storedTotals.exec(&error))
+        return FailedWrite(error);
+    if (m_storedTotals.query().next()) {
+        const QSqlQuery &query = m_storedTotals.query();
+        storedTotals = {{QStringLiteral("TOTAL"), query.value(0)}, {QStringLiteral("DISCOUNT"), query.value(1)},
+                        {QStringLiteral("TAX"), query.value(2)}, {QStringLiteral("SUM_TOTAL"), query.value(3)}};
+    }
+    m_storedTotals.query().finish();
     // No discount and no VAT are computed for these kinds: the grand total is the total.
     m_updateTotals.bind(QStringLiteral("ptotal"), total)
         .bind(QStringLiteral("pdiscount"), 0.0)
@@ -427,6 +443,10 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         return FailedWrite(error);
     if (m_updateTotals.query().numRowsAffected() != 1)
         return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+    m_audit.addChange(AuditAction::Update, m_kind.headerTable, number, storedTotals,
+                      {{QStringLiteral("TOTAL"), total}, {QStringLiteral("DISCOUNT"), 0.0}, {QStringLiteral("TAX"), 0.0},
+                       {QStringLiteral("SUM_TOTAL"), total}},
+                      number);
     if (m_kind.goodsIn() && !refreshOrderState(number, &error))
         return FailedWrite(error);
     StockWriteResult done = result(Status::Done);
@@ -501,6 +521,7 @@ StockWriteResult StockDocumentStore::numberAndInsert(QVariantMap header, const Q
     bindColumns(insert, tableDef(m_kind.headerTable), header);
     if (!insert.exec(&error))
         return FailedWrite(error);
+    m_audit.addChange(AuditAction::Insert, m_kind.headerTable, number, {}, header, number);
     StockWriteResult done = result(Status::Done);
     done.number = number;
     return done;
@@ -509,11 +530,16 @@ StockWriteResult StockDocumentStore::numberAndInsert(QVariantMap header, const Q
 StockWriteResult StockDocumentStore::underWriteLock(const std::function<StockWriteResult()> &write)
 {
     QString error;
+    m_audit.discard();
     Transaction transaction(database());
     if (!transaction.begin(Transaction::Mode::Concurrent, &error))
         return FailedWrite(error);
     const StockWriteResult written = write();
-    if (written.done() && !transaction.commit(&error))
+    if (!written.done()) {
+        m_audit.discard();
+        return written;
+    }
+    if (!m_audit.flush(&error) || !transaction.commit(&error))
         return FailedWrite(error);
     return written;
 }
@@ -563,12 +589,20 @@ StockWriteResult StockDocumentStore::updateHeader(const QVariantMap &header)
         QVariantMap values = header;
         values.insert(QStringLiteral("P_BILL"), QStringLiteral(""));
         values.insert(QStringLiteral("FG_BILL"), 0);
+        QVariantMap stored;
+        if (!readHeader(number, &stored, &error))
+            return FailedWrite(error);
         SqlStatement update(database(), headerUpdateLines(m_kind.headerTable));
         bindColumns(update, tableDef(m_kind.headerTable), values);
         if (!update.exec(&error))
             return FailedWrite(error);
         if (update.query().numRowsAffected() != 1)
             return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+        // The columns the update writes, as it wrote them.
+        QVariantMap written;
+        for (const ColumnDef &column : tableDef(m_kind.headerTable).columns)
+            written.insert(column.name, typed(column, values.value(column.name)));
+        m_audit.addChange(AuditAction::Update, m_kind.headerTable, number, stored, written, number);
         // The totals follow the lines as they are now.
         return writeTotals(number);
     });
@@ -591,6 +625,9 @@ StockWriteResult StockDocumentStore::deleteDocument(const QString &number)
             return FailedWrite(error);
         if (lines > 0)
             return result(Status::HasLines, QStringLiteral("the document %1 still has %2 lines").arg(number).arg(lines));
+        QVariantMap stored;
+        if (!readHeader(number, &stored, &error))
+            return FailedWrite(error);
         SqlStatement remove(database(), {QStringLiteral(" delete from %1 ").arg(m_kind.headerTable),
                                          QStringLiteral(" where inv_no =:d_inv_no ")});
         remove.bind(QStringLiteral("d_inv_no"), number);
@@ -598,6 +635,7 @@ StockWriteResult StockDocumentStore::deleteDocument(const QString &number)
             return FailedWrite(error);
         if (remove.query().numRowsAffected() != 1)
             return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+        m_audit.addChange(AuditAction::Delete, m_kind.headerTable, number, stored, {}, number);
         StockWriteResult done = result(Status::Done);
         done.number = number;
         return done;
@@ -719,6 +757,16 @@ StockWriteResult StockDocumentStore::writeLine(const QString &number, const Line
         statement.bind(QStringLiteral("pauto"), line.autoKey);
     if (!statement.exec(&error))
         return FailedWrite(error);
+    qint64 key = line.autoKey;
+    if (key == 0) {
+        // The new line's key, as the insert returned it.
+        if (!statement.query().next()) {
+            statement.query().finish();
+            return FailedWrite(QStringLiteral("the new line of %1 returned no key").arg(number));
+        }
+        key = statement.query().value(0).toLongLong();
+        statement.query().finish();
+    }
     // The product totals follow in the same transaction: the stored line's share leaves its
     // product, the line as written now adds its own.
     if (!stored.isEmpty() && !takeFromTotals(stored, &error))
@@ -726,6 +774,13 @@ StockWriteResult StockDocumentStore::writeLine(const QString &number, const Line
     const QVariantMap written = lineValues(number, entry);
     if (!m_totals.add(written.value(QStringLiteral("PRO_NO")).toString(), shareOf(written), &error))
         return FailedWrite(error);
+    QVariantMap typedValues;
+    for (const ColumnDef &column : tableDef(m_kind.lineTable).columns) {
+        if (written.contains(column.name))
+            typedValues.insert(column.name, typed(column, written.value(column.name)));
+    }
+    m_audit.addChange(line.autoKey != 0 ? AuditAction::Update : AuditAction::Insert, m_kind.lineTable,
+                      QString::number(key), stored, typedValues, number, written.value(QStringLiteral("PRO_NO")).toString());
     StockWriteResult done = result(Status::Done);
     done.number = number;
     return done;
@@ -784,6 +839,8 @@ StockWriteResult StockDocumentStore::deleteLine(const QString &number, qint64 au
         remove.bind(QStringLiteral("q_inv_id"), autoKey);
         if (!remove.exec(&error) || !takeFromTotals(stored, &error))
             return FailedWrite(error);
+        m_audit.addChange(AuditAction::Delete, m_kind.lineTable, QString::number(autoKey), stored, {}, number,
+                          stored.value(QStringLiteral("PRO_NO")).toString());
         return writeTotals(number);
     });
 }
@@ -819,12 +876,17 @@ StockWriteResult StockDocumentStore::writeDocument(const QVariantMap &header, co
         if (!written.done()) {
             written.line = i;
             written.number.clear();
+            m_audit.discard();
             return written;
         }
     }
     const StockWriteResult inserted = numberAndInsert(header, firstNumber);
-    if (!inserted.done())
+    if (!inserted.done()) {
+        m_audit.discard();
         return inserted;
+    }
+    // The trail names the lines by the document's number, after its header.
+    m_audit.renameDocument(provisional, inserted.number);
     if (!lines.isEmpty()) {
         m_renumberLines.bind(QStringLiteral("pinv_no"), inserted.number).bind(QStringLiteral("pprovisional"), provisional);
         if (!m_renumberLines.exec(&error))
@@ -835,7 +897,15 @@ StockWriteResult StockDocumentStore::writeDocument(const QVariantMap &header, co
                                    .arg(lines.size())
                                    .arg(inserted.number));
     }
-    return writeTotals(inserted.number);
+    StockWriteResult totals = writeTotals(inserted.number);
+    if (!totals.done()) {
+        m_audit.discard();
+        return totals;
+    }
+    // In a caller's transaction the trail rows go now; under postDocument nothing is left to flush.
+    if (!m_audit.flush(&error))
+        return FailedWrite(error);
+    return totals;
 }
 
 QString StockDocumentStore::provisionalNumber()

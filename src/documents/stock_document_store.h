@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/audit_trail.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
 #include "db/stock_totals.h"
@@ -152,6 +153,10 @@ public:
     // commits or rolls back itself: what else the caller writes stands or falls with the document.
     StockWriteResult writeDocument(const QVariantMap &header, const QList<LineEntry> &lines, const QString &firstNumber);
 
+    // Only for the benchmark, which measures the writes beside the same writes without the audit
+    // trail: the program never turns the trail off.
+    void setAuditTrailForBenchmark(bool on) { m_audit.setEnabled(on); }
+
     // The columns of a line as they are written (insert and update alike).
     QVariantMap lineValues(const QString &number, const LineEntry &line) const;
 
@@ -159,7 +164,8 @@ private:
     StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind);
     std::optional<QString> lastNumber(QString *error);
     // Runs write in one transaction beside the other writes of documents (Transaction::Mode::Concurrent):
-    // committed when it is done, rolled back (nothing of it kept) otherwise. write takes its own locks.
+    // committed when it is done (with its rows of the audit trail, written last), rolled back (nothing
+    // of it kept) otherwise. write takes its own locks.
     StockWriteResult underWriteLock(const std::function<StockWriteResult()> &write);
     // Locks a stored document and, for goods in, the purchase order it names now (and the one it is
     // about to name, when not empty).
@@ -205,6 +211,9 @@ private:
     SqlStatement m_linesTotal;
     SqlStatement m_renumberLines;
     SqlStatement m_updateTotals;
+    SqlStatement m_storedTotals;
+    // The trail rows of the write in progress.
+    AuditRecorder m_audit;
 };
 
 // The same result as a failure of the engine, for the callers' error paths.

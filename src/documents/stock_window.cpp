@@ -1,6 +1,7 @@
 #include "documents/stock_window.h"
 
 #include "access/edit_authority.h"
+#include "audit/audit_window.h"
 #include "common/dates.h"
 #include "common/shared_state.h"
 #include "db/write_failure.h"
@@ -16,6 +17,7 @@
 #include "ui/record_list_model.h"
 #include "ui/record_navigator.h"
 #include "ui/search_panel.h"
+#include "ui/window_host.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -602,6 +604,14 @@ void Tstock::PrintClick()
     shared.PrintDocKind = m_kind->mode;
     shared.PrintDocVariant = 1;
     PrintDocumentRequest(m_store->settings().line5, m_store->settings().view1, m_printOutput);
+}
+
+void Tstock::HistoryClick()
+{
+    const QString number = m_number->text().trimmed();
+    if (m_states.editing() || number.isEmpty())
+        return;
+    ShowChildWindow(TAudit_Trail::forDocument(number));
 }
 
 void Tstock::SearchClick()

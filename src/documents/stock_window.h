@@ -72,6 +72,7 @@ public slots:
     void SaveClick();
     void CancelClick();
     void PrintClick();
+    void HistoryClick();
     void SearchClick();
     void QuitClick();
     void RefreshClick();
@@ -152,6 +153,7 @@ private:
     QAction *m_save = nullptr;
     QAction *m_cancel = nullptr;
     QAction *m_print = nullptr;
+    QAction *m_history = nullptr;
     QAction *m_search = nullptr;
     QAction *m_quit = nullptr;
     QAction *m_refresh = nullptr;

@@ -3,6 +3,7 @@
 #include "documents/edit_authority_panel.h"
 #include "documents/stock_line_panel.h"
 #include "documents/stock_window.h"
+#include "common/shared_state.h"
 
 #include "db/schema.h"
 #include "ui/dialogs.h"
@@ -175,6 +176,10 @@ void Tstock::buildToolBar()
     m_cancel = m_toolBar->addButton("Cancel", QStringLiteral("ไ&ม่บันทึก"), this, &Tstock::CancelClick);
     m_cancel->setToolTip(QStringLiteral("ยกเลิก"));
     m_print = m_toolBar->addButton("Print", QString(), this, &Tstock::PrintClick);
+    // The document's history in the audit trail, for the levels that see the trail.
+    m_history = m_toolBar->addButton("History", QStringLiteral("ประวัติ"), this, &Tstock::HistoryClick);
+    m_history->setToolTip(QStringLiteral("ประวัติการแก้ไขข้อมูลของเอกสารนี้"));
+    m_history->setVisible(Shared().CurrentUserLevel == 1 || Shared().CurrentUserLevel == 2);
     m_search = m_toolBar->addButton("Search", QStringLiteral("ค้นหา"), this, &Tstock::SearchClick);
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_quit = m_toolBar->addButton("Quit", QStringLiteral("เ&ลิก"), this, &Tstock::QuitClick);
@@ -188,7 +193,7 @@ void Tstock::buildToolBar()
     }
     m_refresh = m_toolBar->addButton("Refresh", QStringLiteral("Refresh"), this, &Tstock::RefreshClick);
 
-    for (QAction *action : {m_add, m_edit, m_delete, m_print, m_search, m_quit, m_refresh})
+    for (QAction *action : {m_add, m_edit, m_delete, m_print, m_history, m_search, m_quit, m_refresh})
         m_states.addNormalOnly(action);
     m_states.addNormalOnly([this](bool on) { m_navigator->setEnabled(on); });
     m_states.addEditingOnly(m_save);

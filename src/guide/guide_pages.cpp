@@ -13,6 +13,7 @@ const QList<GuidePage> &GuidePages()
         {QStringLiteral("guide/import_count.html"), QStringLiteral("นำเข้าข้อมูลและตรวจนับสินค้า")},
         {QStringLiteral("guide/several_computers.html"), QStringLiteral("ใช้งานหลายเครื่อง")},
         {QStringLiteral("guide/backup.html"), QStringLiteral("สำรอง กู้คืน และซ่อมแซมข้อมูล")},
+        {QStringLiteral("guide/audit.html"), QStringLiteral("ประวัติการแก้ไขข้อมูล")},
         {QStringLiteral("guide/command_line.html"), QStringLiteral("คำสั่งสำหรับผู้ดูแลระบบ")},
         {QStringLiteral("guide/messages.html"), QStringLiteral("ข้อความของโปรแกรม")},
         {QStringLiteral("FAQ_Larderon30.html"), QStringLiteral("คำถามที่ถามบ่อย (FAQ)")},

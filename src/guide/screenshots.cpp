@@ -168,6 +168,7 @@ const QList<Shot> &Shots()
                      emit code->returnPressed();
                  }
          }},
+        {"audit.png", "mmaudit", [](QWidget *window) { ClickButton(window, QStringLiteral("แสดง")); }},
         {"import.png", "mmimport",
          [](QWidget *window) {
              if (auto *file = window->findChild<QLineEdit *>(QStringLiteral("FileBox")))

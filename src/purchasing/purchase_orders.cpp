@@ -1,5 +1,7 @@
 #include "purchasing/purchase_orders.h"
 
+#include "audit/audit_trail.h"
+
 #include "db/sql_statement.h"
 #include "documents/document_kind.h"
 #include "registers/register_store.h"
@@ -268,7 +270,10 @@ PurchaseOrders::CloseStatus PurchaseOrders::close(const QString &number, int use
     state.query().finish();
     SqlStatement update(m_db, {QStringLiteral(" update Tmpord set fg_end =:closed where inv_no =:number ")});
     update.bind(QStringLiteral("closed"), PurchaseOrderState::closed()).bind(QStringLiteral("number"), number);
-    if (!update.exec(error) || !transaction.commit(error))
+    AuditRecorder audit(m_db);
+    audit.addChange(AuditAction::Update, QStringLiteral("Tmpord"), number, {{QStringLiteral("FG_END"), PurchaseOrderState::open()}},
+                    {{QStringLiteral("FG_END"), PurchaseOrderState::closed()}}, number);
+    if (!update.exec(error) || !audit.flush(error) || !transaction.commit(error))
         return CloseStatus::Failed;
     return CloseStatus::Done;
 }

@@ -1,5 +1,7 @@
 #include "registers/register_store.h"
 
+#include "audit/audit_trail.h"
+
 #include "db/data_connection.h"
 #include "engine/transaction.h"
 #include "registers/register_statements.h"
@@ -87,7 +89,16 @@ RegisterSource::SaveResult SqlRegisterStore::save(bool adding, const QVariantMap
         if (*taken)
             return SaveResult::DuplicateCode;
     }
-    if (!write(adding, texts, oldCode, error) || !transaction.commit(error))
+    QVariantMap before, after;
+    if (!adding && !ReadRowForAudit(database(), m_table.table, m_table.key, oldCode, &before, error))
+        return SaveResult::Failed;
+    if (!write(adding, texts, oldCode, error) || !ReadRowForAudit(database(), m_table.table, m_table.key, code, &after, error))
+        return SaveResult::Failed;
+    // The trail keeps the record as stored; a code carried over to the lines shows as the code's change.
+    AuditRecorder audit(database());
+    audit.addChange(adding ? AuditAction::Insert : AuditAction::Update, m_table.table, oldCode.isEmpty() ? code : oldCode,
+                    before, after, {}, m_table.table.compare(QLatin1String("product"), Qt::CaseInsensitive) == 0 ? code : QString());
+    if (!audit.flush(error) || !transaction.commit(error))
         return SaveResult::Failed;
     return SaveResult::Saved;
 }
@@ -128,7 +139,15 @@ bool SqlRegisterStore::remove(const QString &code, QString *error)
     statement.bind(QStringLiteral("p") + key, code);
     // A write like any other: it waits for another copy's lock and is refused on data found damaged.
     Transaction transaction(database());
-    return transaction.begin(Transaction::Mode::Immediate, error) && statement.exec(error) && transaction.commit(error);
+    QVariantMap before;
+    if (!transaction.begin(Transaction::Mode::Immediate, error)
+        || !ReadRowForAudit(database(), m_table.table, m_table.key, code, &before, error) || !statement.exec(error))
+        return false;
+    AuditRecorder audit(database());
+    if (!before.isEmpty())
+        audit.addChange(AuditAction::Delete, m_table.table, code, before, {}, {},
+                        m_table.table.compare(QLatin1String("product"), Qt::CaseInsensitive) == 0 ? code : QString());
+    return audit.flush(error) && transaction.commit(error);
 }
 
 std::unique_ptr<SqlRegisterStore> OpenRegisterStore(const RegisterTable &table, QString *error)

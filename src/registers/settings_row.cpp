@@ -1,5 +1,7 @@
 #include "registers/settings_row.h"
 
+#include "audit/audit_trail.h"
+
 #include "db/data_connection.h"
 #include "engine/transaction.h"
 #include "registers/register_statements.h"
@@ -41,8 +43,12 @@ bool SettingsRowStore::save(const QVariantMap &texts, const QString &oldKey, QSt
         return false;
     statement.bind(m_columns.oldKeyParameter, oldKey);
     // A write like any other: it waits for another copy's lock and is refused on data found damaged.
-    Transaction transaction(m_connection->database());
-    if (!transaction.begin(Transaction::Mode::Immediate, error) || !statement.exec(error))
+    QSqlDatabase db = m_connection->database();
+    Transaction transaction(db);
+    QVariantMap before;
+    if (!transaction.begin(Transaction::Mode::Immediate, error)
+        || !ReadRowForAudit(db, QStringLiteral("orvexsys"), QStringLiteral("OF_NO"), oldKey, &before, error)
+        || !statement.exec(error))
         return false;
     // A row whose OF_NO is not the one read is not found: that is a failed save, not a quiet one.
     if (statement.query().numRowsAffected() != 1) {
@@ -50,7 +56,13 @@ bool SettingsRowStore::save(const QVariantMap &texts, const QString &oldKey, QSt
             *error = QStringLiteral("No settings row has OF_NO '%1'").arg(oldKey);
         return false;
     }
-    return transaction.commit(error);
+    QVariantMap after;
+    if (!ReadRowForAudit(db, QStringLiteral("orvexsys"), QStringLiteral("OF_NO"), values.value(QStringLiteral("OF_NO"), oldKey),
+                         &after, error))
+        return false;
+    AuditRecorder audit(db);
+    audit.addChange(AuditAction::Update, QStringLiteral("orvexsys"), oldKey, before, after);
+    return audit.flush(error) && transaction.commit(error);
 }
 
 std::unique_ptr<SettingsRowStore> OpenSettingsRowStore(const SettingsColumns &columns, QString *error)

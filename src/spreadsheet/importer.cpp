@@ -1,5 +1,7 @@
 #include "spreadsheet/importer.h"
 
+#include "audit/audit_trail.h"
+
 #include "common/dates.h"
 #include "db/data_connection.h"
 #include "db/sql_statement.h"
@@ -206,11 +208,23 @@ bool Importer::write(const QString &fileName, const ImportOptions &options, Impo
     // The refusals of the check name both rows of a repeated code.
     summary->refusals = checked.refusals;
     summary->refused = checked.refused;
+    // The import in the trail: with the registers' rows in their transaction, after the opening
+    // stock's document (recorded as it was written) in one of its own.
+    const QVariantMap imported = {{QStringLiteral("FILE"), fileName},
+                                  {QStringLiteral("KIND"), ImportKindDefOf(options.kind).table},
+                                  {QStringLiteral("ADDED"), summary->added},
+                                  {QStringLiteral("UPDATED"), summary->updated},
+                                  {QStringLiteral("DOCUMENT"), summary->document}};
     if (!m_store) {
-        if (!transaction.commit(&error)) {
+        AuditRecorder audit(database());
+        audit.add({AuditAction::Import, ImportKindDefOf(options.kind).table, {}, {}, {}, {}, imported});
+        if (!audit.flush(&error) || !transaction.commit(&error)) {
             *failure = ImportWriteFailure(error);
             return false;
         }
+    } else if (!RecordAuditEvent(database(), AuditAction::Import, summary->document, imported, &error)) {
+        *failure = ImportWriteFailure(error);
+        return false;
     }
     summary->written = true;
     return true;

@@ -1,5 +1,7 @@
 #include "stockcount/count_store.h"
 
+#include "audit/audit_trail.h"
+
 #include "common/dates.h"
 #include "common/number_format.h"
 #include "db/schema.h"
@@ -695,7 +697,13 @@ bool CountStore::post(const QString &name, Uncounted uncounted, const Counter &w
         return failed(QStringLiteral("cannot mark the count posted"), error, problem);
     if (mark.query().numRowsAffected() != 1)
         return refuse(problem, CountMessages::countPosted(), QStringLiteral("the count '%1' is already posted").arg(name));
-    if (!transaction.commit(&error))
+    // The post itself in the trail, beside the documents it made (recorded as they were written).
+    AuditRecorder audit(m_db);
+    audit.add({AuditAction::CountPost, QStringLiteral("stkcount"), QString::number(count.id), {}, {}, {},
+               {{QStringLiteral("CNT_NAME"), count.name}, {QStringLiteral("POST_USER"), who.user},
+                {QStringLiteral("IN_NO"), made.inNumber}, {QStringLiteral("OUT_NO"), made.outNumber},
+                {QStringLiteral("UNCOUNTED"), UncountedLetter(uncounted)}}});
+    if (!audit.flush(&error) || !transaction.commit(&error))
         return failed(QStringLiteral("cannot post the count"), error, problem);
     if (posted)
         *posted = made;

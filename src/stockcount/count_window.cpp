@@ -538,6 +538,9 @@ void TStock_Count::AuthorityClick()
     if (!outcome.passwordMatches || outcome.level < 1 || outcome.level > 2)
         return Dialogs().error(this, EditAuthority::refusedMessage());
     m_authority->hide();
+    if (!EditAuthority::recordGrant(m_connection->database(), outcome.account.userName, outcome.level,
+                                    EditAuthority::postCountPurpose(), &error))
+        return Dialogs().error(this, error);
     post({outcome.account.userName, QSysInfo::machineHostName(), outcome.level});
 }
 

@@ -34,6 +34,7 @@ const RightsCase kRightsTable[] = {
     {"mmdatabase",     false, true, false, false, false, false},
     {"mmdatatools",    false, true, true,  true,  true,  true},
     {"mmimport",       false, true, false, false, false, false},
+    {"mmaudit",        false, true, true,  false, false, false},
     {"mmref",          false, true, true,  true,  false, false},
     {"mmreport",       false, true, true,  false, false, false},
     {"mmscotkcard",    false, true, true,  true,  true,  false},

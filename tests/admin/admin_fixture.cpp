@@ -79,6 +79,10 @@ QStringList DataRows(QSqlDatabase db)
 {
     QStringList rows;
     for (const TableDef &table : SchemaTables()) {
+        // The audit trail records backups, restores and repairs themselves: it grows by design
+        // (the tests of those tools check its rows and its chain).
+        if (table.name.startsWith(QLatin1String("audit_")))
+            continue;
         QStringList columns;
         for (const ColumnDef &column : table.columns)
             columns.append(column.name);

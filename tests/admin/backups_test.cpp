@@ -2,6 +2,8 @@
 // commands share, on the file and on the server.
 #include "admin/data_backups.h"
 #include "admin_fixture.h"
+
+#include "audit/audit_chain.h"
 #include "common/atomic_file.h"
 #include "db/schema.h"
 #include "test_engine.h"
@@ -48,8 +50,10 @@ protected:
 TEST_F(BackupsTest, RestoreGivesBackExactlyTheRowsOfTheBackup)
 {
     const QStringList before = rows();
+    const int trailBefore = count(QStringLiteral("audit_trail"));
     const BackupFile backup = backupNow();
     ASSERT_FALSE(backup.path.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("audit_trail")), trailBefore + 1) << "the backup records itself";
     EXPECT_TRUE(backup.path.startsWith(folder.folder() + QStringLiteral("backup/larderon-"))) << backup.path.toStdString();
     EXPECT_TRUE(backup.path.endsWith(suffix()));
     EXPECT_GT(backup.size, 0);
@@ -65,6 +69,19 @@ TEST_F(BackupsTest, RestoreGivesBackExactlyTheRowsOfTheBackup)
     ASSERT_TRUE(RestoreBackup(folder.databasePath(), backup.path, &outcome, &error)) << error.toStdString();
     EXPECT_EQ(rows(), before);
     EXPECT_FALSE(outcome.inUse);
+    // The restored trail is the backup's (taken before the backup recorded itself) and goes on with
+    // the restore, and its chain verifies.
+    EXPECT_EQ(count(QStringLiteral("audit_trail")), trailBefore + 1);
+    {
+        const auto connection = connect();
+        ASSERT_TRUE(connection);
+        QSqlQuery last(connection->database());
+        ASSERT_TRUE(last.exec(QStringLiteral("SELECT action FROM audit_trail ORDER BY seq DESC")) && last.next());
+        EXPECT_EQ(last.value(0).toString(), AuditAction::Restore);
+        AuditChainReport chain;
+        ASSERT_TRUE(VerifyAuditChain(connection->database(), &chain, &error)) << error.toStdString();
+        EXPECT_TRUE(chain.ok()) << chain.problems.value(0).text().toStdString();
+    }
 
     // What was replaced is kept: the file beside data.abs, on a server a backup taken first.
     ASSERT_FALSE(outcome.keptAs.isEmpty());

@@ -150,6 +150,9 @@ TEST_F(CommandLineTest, EveryCommandExitsZeroOneOrTwoWithItsOwnMessagesOnly)
         {"guide", {in("guide.pdf"), "--help-folder", QStringLiteral(LARDERON_SOURCE_DIR "/help")}, 0},
         {"guide", {in("none.pdf"), "--help-folder", empty}, 1},
         {"guide", {}, 2},
+        {"audit", {dataDir, "--format", "csv", "--out", in("audit.csv")}, 0},
+        {"audit", {empty}, 1},
+        {"audit", {dataDir, "--archive-before", "01/01/2569"}, 2},
     };
     QFile projects(in(QStringLiteral("projects.csv")));
     ASSERT_TRUE(projects.open(QIODevice::WriteOnly));

@@ -108,7 +108,7 @@ TEST_F(MainWindowFixture, StartsLoggedOutWithTheConnectionSettingsFilled)
         const bool expected = choosable.contains(name) && main.offers(name);
         EXPECT_EQ(Choosable(action), expected) << name.toStdString();
     }
-    EXPECT_EQ(items, 41);
+    EXPECT_EQ(items, 42);
     EXPECT_TRUE(main.itemAllowed(QStringLiteral("mmdatatools")));
 }
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowFixture, MenuHoldsEveryItemWithItsCaption)
         {"mmlogin", "เริ่ม / เลิก"}, {"mmlogin1", "Login / Logout"}, {"EXIT1", "เ&ลิกการทำงาน ( EXIT )"},
         {"mmback", "รายการ"}, {"mminstock", "นำเข้า (In Stock)"}, {"mmoutstock", "จำหน่าย (Out Stock)"},
         {"mmorder", "ใบสั่งนำเข้าสินค้า (Order)"}, {"mmstockcount", "ตรวจนับสินค้า"}, {"mmdatabase", "เลือกฐานข้อมูล"},
-        {"mmdatatools", "ตรวจสอบ/แก้ไข ฐานข้อมูล"}, {"mmimport", "นำเข้าข้อมูล"}, {"mmref", "ข้อมูลอ้างอิง"}, {"N27", "ทะเบียนผู้จำหน่าย"},
+        {"mmdatatools", "ตรวจสอบ/แก้ไข ฐานข้อมูล"}, {"mmimport", "นำเข้าข้อมูล"}, {"mmaudit", "ประวัติการแก้ไขข้อมูล"}, {"mmref", "ข้อมูลอ้างอิง"}, {"N27", "ทะเบียนผู้จำหน่าย"},
         {"N44", "ทะเบียนผู้เบิก"}, {"N28", "ทะเบียนพนักงาน - เจ้าหน้าที่"}, {"SQL1", "ทะเบียนสินค้า"},
         {"N23", "ทะเบียนโครงการ"}, {"mmoffice", "หน่วยงาน - สถานประกอบการ"}, {"N46", "การตั้งค่าระบบการทำงาน"},
         {"mmreport", "ระบบรายงาน"}, {"N30", "ทะเบียนสินค้า"}, {"N20", "สินค้าที่นำเข้า"}, {"N24", "สินค้าที่จำหน่าย"},

@@ -6,6 +6,7 @@
 #include "db/on_order.h"
 #include "db/passwords.h"
 #include "db/row_insert.h"
+#include "audit/audit_chain.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
@@ -29,8 +30,8 @@
 namespace {
 
 // "NAME:T80" for each column of a table in the order of the store: the type as the store declares
-// it (T text with the width the windows enforce, D double, S small and I plain integer, A
-// auto-increment key, G graphic) and the width from the program's table definitions.
+// it (T text with the width the windows enforce, L text of no set length, D double, S small and I
+// plain integer, A auto-increment key, G graphic) and the width from the program's table definitions.
 // On the server: every column of the table as the server keeps it, in the same "NAME:TYPE" words
 // (the text width is the one the server enforces).
 QStringList serverColumnsOf(QSqlDatabase db, const QString &table)
@@ -46,6 +47,8 @@ QStringList serverColumnsOf(QSqlDatabase db, const QString &table)
         QString word = QStringLiteral("?") + type;
         if (type == u"character varying")
             word = QStringLiteral("T%1").arg(q.value(2).toInt()) + (q.value(4).toString() == u"C" ? QString() : QStringLiteral("?collation"));
+        else if (type == u"text")
+            word = QStringLiteral("L") + (q.value(4).toString() == u"C" ? QString() : QStringLiteral("?collation"));
         else if (type == u"double precision")
             word = QStringLiteral("D");
         else if (type == u"bytea")
@@ -72,7 +75,8 @@ QStringList columnsOf(QSqlDatabase db, const QString &table)
         const bool key = q.value(5).toInt() > 0;
         QString type = QStringLiteral("?") + stored;
         if (stored == u"TEXT") {
-            type = QStringLiteral("T%1").arg(ColumnWidth(table, name));
+            const int width = ColumnWidth(table, name);
+            type = width > 0 ? QStringLiteral("T%1").arg(width) : QStringLiteral("L");
         } else if (stored == u"REAL") {
             type = QStringLiteral("D");
         } else if (stored == u"BLOB") {
@@ -185,6 +189,9 @@ TEST_F(DbFixture, TablesAndColumnsAreExactlyTheDocumentedOnes)
         {"stkcount1", documented("AUTO:A CNT_ID:I PRO_NO:T15 EXPECTED:D")},
         {"stkcount2", documented("AUTO:A CNT_ID:I PRO_NO:T15 QTY:D USRNAME:T16 COMPUTER:T50 ENTRY_DATE:T10 ENTRY_TIME:T8")},
         {"stktotal", documented("PRO_NO:T15 QTY_IN:D QTY_OUT:D")},
+        {"audit_trail", documented("SEQ:I AT_TIME:T19 USRNAME:T64 USR_LEVEL:S COMPUTER:T64 ACTION:T30 TBL_NAME:T20 "
+                                   "ROW_KEY:T40 INV_NO:T20 PRO_NO:T15 BEFORE_VAL:L AFTER_VAL:L DIGEST:T64")},
+        {"audit_head", documented("ID:S HEAD_SEQ:I HEAD_DIGEST:T64 BASE_SEQ:I BASE_DIGEST:T64")},
     };
     QStringList tables;
     QSqlQuery q(db());
@@ -416,7 +423,7 @@ void MakeFirstVersionFile(const TempDataFolder &folder)
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1_lookup2").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX %1_lookup2 ON %1 (PRO_NO, STK_POST)").arg(QLatin1String(table))));
     }
-    for (const char *table : {"stkcount", "stkcount1", "stkcount2", "stktotal"})
+    for (const char *table : {"stkcount", "stkcount1", "stkcount2", "stktotal", "audit_trail", "audit_head"})
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 1")));
 }
@@ -536,6 +543,31 @@ TEST(Schema, TheUpgradeBuildsTheProductTotalsFromTheLines)
     QStringList differing;
     ASSERT_TRUE(FindStockTotalDifferences(db, &differing, &error)) << error.toStdString();
     EXPECT_EQ(differing, QStringList());
+}
+
+// Data of the version before the audit trail get the trail with an empty chain, which the first write
+// after the upgrade starts and the check verifies.
+TEST(Schema, TheUpgradeAddsAnEmptyAuditChainThatWritesContinue)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    ASSERT_TRUE(MakeDataVersion(folder, kAuditSchemaVersion - 1, &error)) << error.toStdString();
+    const auto connection = OpenDataConnection(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
+    EXPECT_EQ(version, kSchemaVersion);
+    EXPECT_EQ(TestScalar(db, QStringLiteral("select count(*) from audit_trail")).toInt(), 0);
+    EXPECT_EQ(TestScalar(db, QStringLiteral("select head_seq from audit_head where id = 1")).toInt(), 0);
+    ASSERT_TRUE(RecordAuditEvent(db, {AuditAction::Backup, {}, {}, {}, {}, {}, {}}, &error)) << error.toStdString();
+    AuditChainReport chain;
+    ASSERT_TRUE(VerifyAuditChain(db, &chain, &error)) << error.toStdString();
+    EXPECT_TRUE(chain.ok());
+    EXPECT_EQ(chain.rows, 1);
+    EXPECT_EQ(chain.headSeq, 1);
 }
 
 // Data of the version before the purchase-order indexes get them when the program opens the data,

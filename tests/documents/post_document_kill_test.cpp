@@ -1,7 +1,7 @@
 // A till's post-document killed (SIGKILL, as a power cut or a task manager would) at random moments,
 // many times over one data folder: afterwards the data passes its check, every document is there
 // whole or not at all, and no number was handed out twice. LARDERON_POST_KILL_RUNS sets the number
-// of runs (scripts/test --long: 200).
+// of runs (scripts/test --long: 200). The audit trail follows the documents exactly.
 #include "documents_fixture.h"
 
 #include <QElapsedTimer>
@@ -165,6 +165,28 @@ TEST_F(PostDocumentKillTest, EveryDocumentIsWholeOrAbsentAndNoNumberIsIssuedTwic
         const QString product = QStringLiteral("K%1").arg(p);
         EXPECT_EQ(balance(product), 1e9 + received.value(product) - issued.value(product)) << product.toStdString();
     }    expectTotalsMatchLines();
+
+    // The audit trail holds the record of every stored document and of nothing else: a killed
+    // posting left neither its document nor its rows.
+    for (const char *header : {"invoice", "order0"}) {
+        const QString lines = QString::fromLatin1(header) == u"invoice" ? QStringLiteral("invoice1") : QStringLiteral("order1");
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from audit_trail where action = 'insert' and tbl_name = :t"),
+                         {{"t", QString::fromLatin1(header)}})
+                      .toInt(),
+                  scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(header))).toInt())
+            << header;
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from audit_trail where action = 'insert' and tbl_name = :t"), {{"t", lines}})
+                      .toInt(),
+                  scalar(QStringLiteral("select count(*) from %1").arg(lines)).toInt())
+            << lines.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from audit_trail a where a.tbl_name = :t and not exists "
+                                        "(select 1 from %1 h where h.inv_no = a.inv_no)")
+                             .arg(QLatin1String(header)),
+                         {{"t", QString::fromLatin1(header)}})
+                      .toInt(),
+                  0)
+            << "rows of documents that are not there in " << header;
+    }
 }
 
 } // namespace

@@ -337,6 +337,9 @@ TEST_F(PostDocumentTest, AFullDiskIsNoLock)
     EXPECT_EQ(limited.exitCode, 1);
     EXPECT_TRUE(limited.err.contains(DiskErrorText())) << limited.err.toStdString();
     EXPECT_EQ(documents(), 1);
+    // Nor did its record in the audit trail: the trail names the one document there is.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from audit_trail where action = 'insert' and tbl_name = 'invoice'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from audit_trail where action = 'insert' and tbl_name = 'invoice1'")).toInt(), lines());
 }
 
 TEST_F(PostDocumentTest, DataThatCannotBeWrittenIsNoLock)

@@ -120,7 +120,7 @@ void TempDataFolder::use() const
 
 bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
 {
-    static_assert(kSchemaVersion == kPurchaseOrderIndexSchemaVersion, "what each version adds is dropped below");
+    static_assert(kSchemaVersion == kAuditSchemaVersion, "what each version adds is dropped below");
     const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
     if (!connection)
         return false;
@@ -138,6 +138,8 @@ bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
         }
     }
     QStringList added;
+    if (version < kAuditSchemaVersion)
+        added += {QStringLiteral("audit_trail"), QStringLiteral("audit_head")};
     if (version < kMaintainedTotalsSchemaVersion)
         added.append(QStringLiteral("stktotal"));
     if (version < kStockCountSchemaVersion)

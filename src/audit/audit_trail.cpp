@@ -1,0 +1,344 @@
+#include "audit/audit_trail.h"
+
+#include "audit/audit_chain.h"
+#include "common/shared_state.h"
+#include "db/sql_statement.h"
+#include "engine/data_store.h"
+#include "engine/transaction.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSysInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Rows written by one statement: far below either engine's limit of parameters.
+constexpr int kRowsPerInsert = 100;
+
+QString operatingSystemUser()
+{
+    if (const passwd *entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEmptyValue(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+           || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty());
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isEmptyValue(a) && isEmptyValue(b))
+        return true;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    if (isNumber(a) || isNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA);
+        const double y = b.toDouble(&okB);
+        if (okA && okB)
+            return x == y || std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    }
+    return a.toString() == b.toString();
+}
+
+// What the trail keeps of a value: a picture only by its size.
+QVariant keptValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(%1 bytes)").arg(value.toByteArray().size());
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("");
+    return value;
+}
+
+QVariantMap upperKeys(const QVariantMap &values)
+{
+    QVariantMap out;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out.insert(it.key().toUpper(), it.value());
+    return out;
+}
+
+QStringList insertLines(int rows)
+{
+    QStringList lines = {QStringLiteral(" insert into audit_trail (seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+                         QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest) values ")};
+    for (int i = 0; i < rows; ++i) {
+        lines.append(QStringLiteral(" %1(:seq%2, :at_time%2, :usrname%2, :usr_level%2, :computer%2, :action%2, :tbl_name%2, "
+                                    ":row_key%2, :inv_no%2, :pro_no%2, :before_val%2, :after_val%2, :digest%2) ")
+                         .arg(i == 0 ? QString() : QStringLiteral(","))
+                         .arg(i));
+    }
+    return lines;
+}
+
+} // namespace
+
+AuditActor CurrentAuditActor()
+{
+    AuditActor actor;
+    actor.computer = QSysInfo::machineHostName();
+    if (!Shared().CurrentUserName.isEmpty()) {
+        actor.user = Shared().CurrentUserName;
+        actor.level = Shared().CurrentUserLevel;
+    } else {
+        actor.user = operatingSystemUser();
+    }
+    return actor;
+}
+
+AuditEntry RowChange(const QString &action, const QString &table, const QString &key, const QVariantMap &before,
+                     const QVariantMap &after)
+{
+    AuditEntry entry;
+    entry.action = action;
+    entry.table = table;
+    entry.key = key;
+    const QVariantMap was = upperKeys(before);
+    const QVariantMap now = upperKeys(after);
+    if (action == AuditAction::Insert) {
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (!isEmptyValue(it.value()))
+                entry.after.insert(it.key(), keptValue(it.value()));
+        }
+    } else if (action == AuditAction::Delete) {
+        for (auto it = was.cbegin(); it != was.cend(); ++it) {
+            if (!isEmptyValue(it.value()))
+                entry.before.insert(it.key(), keptValue(it.value()));
+        }
+    } else {
+        // Only the columns the write gave: a column it did not name kept its value.
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const QVariant old = was.value(it.key());
+            if (!sameValue(old, it.value())) {
+                entry.before.insert(it.key(), keptValue(old));
+                entry.after.insert(it.key(), keptValue(it.value()));
+            }
+        }
+    }
+    return entry;
+}
+
+bool IsEmptyChange(const AuditEntry &entry)
+{
+    return entry.before.isEmpty() && entry.after.isEmpty();
+}
+
+QString AuditValuesText(const QVariantMap &values)
+{
+    if (values.isEmpty())
+        return QStringLiteral("");
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Compact));
+}
+
+AuditRecorder::AuditRecorder(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+AuditRecorder::~AuditRecorder() = default;
+
+void AuditRecorder::add(AuditEntry entry)
+{
+    if (m_enabled)
+        m_entries.append(std::move(entry));
+}
+
+void AuditRecorder::addChange(const QString &action, const QString &table, const QString &key,
+                              const QVariantMap &before, const QVariantMap &after, const QString &document,
+                              const QString &product)
+{
+    if (!m_enabled)
+        return;
+    AuditEntry entry = RowChange(action, table, key, before, after);
+    if (action == AuditAction::Update && IsEmptyChange(entry))
+        return;
+    entry.document = document;
+    entry.product = product;
+    m_entries.append(std::move(entry));
+}
+
+void AuditRecorder::discard()
+{
+    m_entries.clear();
+}
+
+void AuditRecorder::renameDocument(const QString &provisional, const QString &number)
+{
+    const QString invNo = QStringLiteral("INV_NO");
+    qsizetype first = -1;
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        AuditEntry &entry = m_entries[i];
+        if (entry.document == provisional) {
+            entry.document = number;
+            if (entry.after.value(invNo).toString() == provisional)
+                entry.after.insert(invNo, number);
+            if (first < 0)
+                first = i;
+        } else if (entry.action == AuditAction::Insert && entry.document == number && entry.key == number) {
+            header = i;
+        }
+    }
+    if (first >= 0 && header > first)
+        m_entries.move(header, first);
+}
+
+bool AuditRecorder::flush(QString *error)
+{
+    if (m_entries.isEmpty())
+        return true;
+    const QList<AuditEntry> entries = std::exchange(m_entries, {});
+    const bool server = EngineOf(m_db) == EngineKind::Server;
+    // The head is read last of the whole write: on a server its row stays locked until the commit,
+    // so that the next writer continues from this one's tail.
+    if (!m_head) {
+        m_head = std::make_unique<SqlStatement>(
+            m_db, QStringList{server ? QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest, "
+                                                      " to_char(clock_timestamp(), :time_format) ")
+                                     : QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest "),
+                              QStringLiteral(" from audit_head h left join audit_trail t "),
+                              QStringLiteral(" on t.seq = (select max(seq) from audit_trail) "),
+                              QStringLiteral(" where h.id = :head_id "),
+                              server ? QStringLiteral(" for update of h ") : QString()});
+        m_head->query().setForwardOnly(true);
+        m_head->bind(QStringLiteral("head_id"), 1);
+        if (server)
+            m_head->bind(QStringLiteral("time_format"), QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
+        m_moveHead = std::make_unique<SqlStatement>(
+            m_db, QStringList{QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
+                              QStringLiteral(" where id = :head_id ")});
+        m_moveHead->bind(QStringLiteral("head_id"), 1);
+    }
+    if (!m_head->exec(error))
+        return false;
+    QSqlQuery &head = m_head->query();
+    if (!head.next()) {
+        head.finish();
+        if (error)
+            *error = QStringLiteral("The audit trail has no head row (audit_head)");
+        return false;
+    }
+    const qint64 headSeq = head.value(0).toLongLong();
+    const QString headDigest = head.value(1).toString();
+    const bool emptyTrail = head.value(4).isNull();
+    const qint64 tailSeq = emptyTrail ? head.value(2).toLongLong() : head.value(4).toLongLong();
+    const QString tailDigest = emptyTrail ? head.value(3).toString() : head.value(5).toString();
+    const QString time = server ? head.value(6).toString()
+                                : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    head.finish();
+
+    const AuditActor actor = CurrentAuditActor();
+    QList<AuditRow> rows;
+    qint64 seq = tailSeq;
+    QString previous = tailDigest;
+    const auto append = [&](const AuditEntry &entry) {
+        AuditRow row = MakeAuditRow(entry, actor, time);
+        row.seq = ++seq;
+        row.digest = AuditDigest(row, previous);
+        previous = row.digest;
+        rows.append(row);
+    };
+    if (tailSeq != headSeq || tailDigest != headDigest) {
+        // Rows were removed or added at the chain's end by hand: say so, and go on from what is there.
+        AuditEntry marker;
+        marker.action = AuditAction::ChainBroken;
+        marker.table = QStringLiteral("audit_trail");
+        marker.key = QString::number(headSeq);
+        marker.before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
+        marker.after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
+        append(marker);
+    }
+    for (const AuditEntry &entry : entries)
+        append(entry);
+
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
+        const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
+        std::unique_ptr<SqlStatement> &insert = m_inserts[count];
+        if (!insert)
+            insert = std::make_unique<SqlStatement>(m_db, insertLines(count));
+        for (int i = 0; i < count; ++i)
+            BindAuditRow(*insert, QString::number(i), rows.at(first + i));
+        if (!insert->exec(error))
+            return false;
+    }
+    m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
+    if (!m_moveHead->exec(error))
+        return false;
+    if (m_moveHead->query().numRowsAffected() != 1) {
+        if (error)
+            *error = QStringLiteral("The audit trail's head row (audit_head) could not be moved");
+        return false;
+    }
+    return true;
+}
+
+bool RecordAuditEvent(QSqlDatabase db, const AuditEntry &entry, QString *error)
+{
+    Transaction transaction(db);
+    if (!transaction.begin(Transaction::Mode::Immediate, error))
+        return false;
+    AuditRecorder recorder(db);
+    recorder.add(entry);
+    return recorder.flush(error) && transaction.commit(error);
+}
+
+bool RecordAuditEvent(QSqlDatabase db, const QString &action, const QString &key, const QVariantMap &values,
+                      QString *error)
+{
+    AuditEntry entry;
+    entry.action = action;
+    entry.key = key;
+    entry.after = values;
+    return RecordAuditEvent(db, entry, error);
+}
+
+bool ReadRowForAudit(QSqlDatabase db, const QString &table, const QString &keyColumn, const QVariant &key,
+                     QVariantMap *row, QString *error)
+{
+    row->clear();
+    SqlStatement select(db, {QStringLiteral(" select * from %1 where %2 = :audited_key ").arg(table, keyColumn)});
+    select.query().setForwardOnly(true);
+    select.bind(QStringLiteral("audited_key"), key);
+    if (!select.exec(error))
+        return false;
+    QSqlQuery &query = select.query();
+    if (query.next()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            row->insert(record.fieldName(i).toUpper(), query.value(i));
+    }
+    query.finish();
+    return true;
+}
