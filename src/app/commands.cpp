@@ -282,6 +282,8 @@ int RunCommand(const QStringList &arguments)
         return CompactCommand(rest);
     if (command == u"repair")
         return RepairCommand(rest);
+    if (command == u"guide")
+        return GuideCommand(rest);
     // A command of the table that nothing here runs is a fault of the build, not of the user.
     return FailCommand(qPrintable(command), QStringLiteral("คำสั่งนี้ยังใช้ไม่ได้"),
                        QStringLiteral("this build does not run the command"));

@@ -16,6 +16,8 @@ int RestoreCommand(const QStringList &arguments);
 int CheckCommand(const QStringList &arguments);
 int CompactCommand(const QStringList &arguments);
 int RepairCommand(const QStringList &arguments);
+// The user guide as one PDF.
+int GuideCommand(const QStringList &arguments);
 
 // For these commands: points the shared state at the data folder dir and says where its data is;
 // false after reporting a folder that holds no data.

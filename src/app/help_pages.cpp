@@ -26,3 +26,13 @@ QString HelpPagePath(const QString &workingFolder, const QString &relativePath)
     }
     return inWorkingFolder; // the shell's answer is not examined: a missing page simply does not open
 }
+
+QString HelpFolderFor(const QString &workingFolder, const QString &relativePath)
+{
+    QStringList folders = {workingFolder};
+    folders.append(InstalledHelpFolders());
+    for (const QString &folder : folders)
+        if (QFileInfo(QDir(folder).absoluteFilePath(relativePath)).isFile())
+            return QDir::cleanPath(QDir(folder).absolutePath());
+    return {};
+}

@@ -10,3 +10,7 @@ QString HelpPagePath(const QString &workingFolder, const QString &relativePath);
 
 // The installed help folders, in the order they are tried.
 QStringList InstalledHelpFolders();
+
+// The folder (working folder or installation) that holds relativePath, or an empty text when
+// none does.
+QString HelpFolderFor(const QString &workingFolder, const QString &relativePath);

@@ -11,6 +11,8 @@
 #include "common/shared_state.h"
 #include "db/data_folder.h"
 #include "documents/stock_window.h"
+#include "guide/guide_pages.h"
+#include "guide/help_viewer.h"
 #include "purchasing/purchase_window_actions.h"
 #include "audit/audit_window.h"
 #include "stockcount/count_window.h"
@@ -37,14 +39,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -154,7 +154,7 @@ void TMAIN::buildMenu()
     m_items.insert(serv->objectName(), serv);
     m_allowed.insert(serv->objectName(), true);
     connect(serv, &QAction::triggered, this, [this] { m_handlers.value(QStringLiteral("Serv"))(); });
-    m_handlers.insert(serv->objectName(), [this] { openShellPage(QStringLiteral("Product/product.html")); });
+    m_handlers.insert(serv->objectName(), [this] { openGuide(QStringLiteral("Product/product.html")); });
 
     QMenu *login = addSubmenu(QStringLiteral("mmlogin"), QStringLiteral("เริ่ม / เลิก"));
     addItem(login, QStringLiteral("mmlogin1"), QStringLiteral("Login / Logout"));
@@ -212,9 +212,9 @@ void TMAIN::buildMenu()
 
     // Items that work without any other window.
     setHandler(QStringLiteral("EXIT1"), [this] { close(); });
-    setHandler(QStringLiteral("N19"), [this] { openShellPage(QStringLiteral("HB_Larderon30.html")); });
-    setHandler(QStringLiteral("LAN1"), [this] { openShellPage(QStringLiteral("FAQ_Larderon30.html")); });
-    setHandler(QStringLiteral("CannotReadTHAI1"), [this] { openShellPage(QStringLiteral("Thai_Langque/index.html")); });
+    setHandler(QStringLiteral("N19"), [this] { openGuide(GuideHomePage()); });
+    setHandler(QStringLiteral("LAN1"), [this] { openGuide(QStringLiteral("FAQ_Larderon30.html")); });
+    setHandler(QStringLiteral("CannotReadTHAI1"), [this] { openGuide(QStringLiteral("Thai_Langque/index.html")); });
     setHandler(QStringLiteral("About1"), [this] { showScreenCentred(new TAboutMe); });
     setHandler(QStringLiteral("mminstock"), [this] { openDocumentWindow(3); });
     setHandler(QStringLiteral("mmoutstock"), [this] { openDocumentWindow(1); });
@@ -350,10 +350,32 @@ void TMAIN::openDocumentWindow(int documentMode)
     showChild(window);
 }
 
-void TMAIN::openShellPage(const QString &relativePath)
+void TMAIN::openGuide(const QString &relativePath)
 {
-    // The shell's answer is not examined: a missing page simply does not open.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(m_workingFolder, relativePath)));
+    // A page missing from the installation is named; the program goes on without it.
+    const QString folder = HelpFolderFor(m_workingFolder, relativePath);
+    if (folder.isEmpty()) {
+        Dialogs().error(this, MissingHelpFileMessage(relativePath));
+        return;
+    }
+    // One guide window: a second choice from the Help menu turns its page.
+    if (m_guide && m_guide->property("helpFolder").toString() != folder) {
+        if (QWidget *frame = m_guide->parentWidget())
+            frame->close();
+        else
+            m_guide->close();
+        m_guide = nullptr;
+    }
+    if (!m_guide) {
+        auto *viewer = new THelpViewer(folder);
+        viewer->setProperty("helpFolder", folder);
+        m_guide = viewer;
+        showChild(viewer);
+    } else if (auto *sub = qobject_cast<QMdiSubWindow *>(m_guide->parentWidget())) {
+        sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+    }
+    static_cast<THelpViewer *>(m_guide.data())->openPage(relativePath);
 }
 
 Qt::WindowFlags TMAIN::frameFlags(const QWidget *window)

@@ -63,7 +63,8 @@ private:
     void refreshEnabled(const QString &itemName);
     static Qt::WindowFlags frameFlags(const QWidget *window);
     void openDocumentWindow(int documentMode);
-    void openShellPage(const QString &relativePath);
+    // Opens a page of the guide (relative to the help folder) in the guide window.
+    void openGuide(const QString &relativePath);
     // Shows a child window centred on the main window's client area.
     void showCentred(QWidget *window);
     // Shows a child window centred on the screen, as far as the client area reaches.
@@ -76,4 +77,5 @@ private:
     QHash<QString, std::function<void()>> m_handlers;
     WindowFactory m_stockFactory;
     QPointer<QWidget> m_stockWindow;
+    QPointer<QWidget> m_guide;
 };

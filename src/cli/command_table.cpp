@@ -487,6 +487,21 @@ QList<CommandInfo> makeCommands()
         false,
         false,
     });
+
+    commands.append(CommandInfo{
+        QStringLiteral("guide"),
+        QStringLiteral("OUT.pdf [--help-folder DIR]"),
+        QStringLiteral("write the Thai user guide as one PDF"),
+        {QStringLiteral("Writes every page of the user guide, with its pictures, as one PDF whose Thai text can be "
+                        "searched and copied, whole or not at all. The pages are read from the help folder of the "
+                        "installation (share/larderon/help), or from DIR. ") + kOutputNote},
+        {{QStringLiteral("OUT.pdf"), WordKind::File, {}}},
+        {{QStringLiteral("--help-folder"), QStringLiteral("DIR"), WordKind::Folder, {},
+          QStringLiteral("read the guide's pages from DIR")}},
+        exits(QStringLiteral("the PDF is written")),
+        false,
+        true,
+    });
     return commands;
 }
 

@@ -1,0 +1,224 @@
+#include "guide/message_catalogue.h"
+
+#include "db/schema.h"
+#include "db/write_failure.h"
+#include "documents/stock_messages.h"
+#include "purchasing/purchase_messages.h"
+#include "guide/guide_pages.h"
+#include "stockcount/count_messages.h"
+#include "ui/register_window.h"
+
+namespace {
+
+// What the program fills into a message, shown in its place.
+const QString kProduct = QStringLiteral("[รหัสสินค้า]");
+const QString kOrder = QStringLiteral("[เลขที่ใบสั่งซื้อ]");
+const QString kCount = QStringLiteral("[ชื่อการตรวจนับ]");
+const QString kProducts = QStringLiteral("[รายการสินค้า]");
+const QString kReason = QStringLiteral("[เหตุผล]");
+const QString kDocuments = QStringLiteral("เอกสาร นำเข้า จำหน่าย และใบสั่งซื้อ");
+const QString kPurchase = QStringLiteral("รับสินค้าตามใบสั่งซื้อ");
+const QString kCounting = QStringLiteral("ตรวจนับสินค้า");
+const QString kSaving = QStringLiteral("การบันทึกข้อมูลทุกหน้าต่าง");
+const QString kRegisters = QStringLiteral("ทะเบียนต่าง ๆ");
+const QString kHelp = QStringLiteral("คู่มือ");
+const RegisterMessages kRegisterMessages;
+
+QString Shown(QString text)
+{
+    return text.trimmed();
+}
+
+QString Escaped(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+} // namespace
+
+const QList<CatalogueMessage> &MessageCatalogue()
+{
+    using namespace StockMessages;
+    static const QList<CatalogueMessage> messages = {
+        {QStringLiteral("StockMessages::wrongDate"), kDocuments, Shown(wrongDate()),
+         QStringLiteral("วันที่ของเอกสารไม่ถูกต้อง พิมพ์วันที่เป็น วว/ดด/ปปปป (พ.ศ.) หรือเลือกจากปฏิทิน")},
+        {QStringLiteral("StockMessages::wrongTime"), kDocuments, Shown(wrongTime()),
+         QStringLiteral("เวลาไม่ถูกต้อง พิมพ์เป็น ชั่วโมง:นาที เช่น 9:30 หรือ 14:05:00")},
+        {QStringLiteral("StockMessages::wrongEmployee"), kDocuments, Shown(wrongEmployee()),
+         QStringLiteral("ยังไม่ได้เลือกพนักงานผู้ทำเอกสาร หรือรหัสพนักงานไม่มีในทะเบียน เลือกพนักงานจากรายการ")},
+        {QStringLiteral("StockMessages::partyMissing"), kDocuments, Shown(partyMissing()),
+         QStringLiteral("เอกสารต้องมีผู้จำหน่ายหรือผู้เบิก ใส่รหัสหรือกด Enter ที่ช่องว่างเพื่อค้นหาแล้วกด \"ใช้ข้อมูลนี้\"")},
+        {QStringLiteral("StockMessages::partyNotFound"), kDocuments, Shown(partyNotFound()),
+         QStringLiteral("รหัสที่พิมพ์ไม่มีในทะเบียน ตรวจรหัสอีกครั้ง หรือเพิ่มในทะเบียนผู้จำหน่าย/ผู้เบิกก่อน")},
+        {QStringLiteral("StockMessages::noData"), kDocuments, Shown(noData()),
+         QStringLiteral("ไม่มีเอกสารหรือข้อมูลตามที่ค้นหา ลองเปลี่ยนคำค้นหรือช่วงวันที่")},
+        {QStringLiteral("StockMessages::locked"), kDocuments, Shown(locked()),
+         QStringLiteral("อีกเครื่องหนึ่งกำลังบันทึกข้อมูลอยู่ ข้อมูลที่พิมพ์ไว้ยังอยู่ รอสักครู่แล้วกดบันทึกอีกครั้ง")},
+        {QStringLiteral("StockMessages::confirmDeleteDocument"), kDocuments, Shown(confirmDeleteDocument()),
+         QStringLiteral("ถามก่อนลบใบสำคัญ ตอบ Yes เพื่อลบ เลขที่ที่ลบไปแล้วจะไม่ถูกใช้ซ้ำ")},
+        {QStringLiteral("StockMessages::documentHasLines"), kDocuments, Shown(documentHasLines()),
+         QStringLiteral("ใบสำคัญที่ยังมีรายการสินค้าลบไม่ได้ ลบรายการทีละรายการก่อน แล้วจึงลบใบสำคัญ")},
+        {QStringLiteral("StockMessages::confirmDeleteAgain"), kDocuments, Shown(confirmDeleteAgain()),
+         QStringLiteral("ถามยืนยันครั้งที่สองก่อนลบใบสำคัญ ตอบ No ถ้าไม่แน่ใจ")},
+        {QStringLiteral("StockMessages::noProductChosen"), kDocuments, Shown(noProductChosen()),
+         QStringLiteral("ยังไม่ได้เลือกสินค้าของรายการ พิมพ์รหัสสินค้าหรือค้นหาจากชื่อ")},
+        {QStringLiteral("StockMessages::productNotFound"), kDocuments, Shown(productNotFound()),
+         QStringLiteral("รหัสสินค้าที่พิมพ์ไม่มีในทะเบียนสินค้า ตรวจรหัส หรือเพิ่มสินค้าในทะเบียนก่อน")},
+        {QStringLiteral("StockMessages::quantityIsZero"), kDocuments, Shown(quantityIsZero()),
+         QStringLiteral("จำนวนต้องไม่เป็น 0 ใส่จำนวนที่รับหรือจ่าย (ติดลบได้เมื่อรับคืน)")},
+        {QStringLiteral("StockMessages::quantityTooLarge"), kDocuments, Shown(quantityTooLarge()),
+         QStringLiteral("จำนวนมากเกินกว่าที่โปรแกรมเก็บได้ ตรวจว่าพิมพ์ตัวเลขเกินหรือไม่")},
+        {QStringLiteral("StockMessages::quantityDecimals"), kDocuments, Shown(quantityDecimals()),
+         QStringLiteral("จำนวนมีทศนิยมได้ 2 ตำแหน่ง ปัดตัวเลขแล้วพิมพ์ใหม่")},
+        {QStringLiteral("StockMessages::notEnoughStock"), kDocuments, Shown(notEnoughStock()),
+         QStringLiteral("สินค้าที่นับสต๊อกมีไม่พอจ่าย ยอดคงเหลือจะติดลบ ตรวจยอดคงเหลือ หรือทำใบนำเข้าก่อน")},
+        {QStringLiteral("StockMessages::nothingToCorrect"), kDocuments, Shown(nothingToCorrect()),
+         QStringLiteral("ยังไม่ได้เลือกรายการที่จะแก้ไข คลิกรายการในตารางก่อน")},
+        {QStringLiteral("StockMessages::nothingToDelete"), kDocuments, Shown(nothingToDelete()),
+         QStringLiteral("ยังไม่ได้เลือกรายการที่จะลบ คลิกรายการในตารางก่อน")},
+        {QStringLiteral("StockMessages::confirmDeleteLine"), kDocuments, Shown(confirmDeleteLine()),
+         QStringLiteral("ถามก่อนลบ ตอบ Yes เพื่อลบ ตอบ No เพื่อเก็บไว้")},
+        {QStringLiteral("StockMessages::projectNotFound"), kDocuments, Shown(projectNotFound()),
+         QStringLiteral("รหัสโครงการไม่มีในทะเบียนโครงการ เลือกโครงการจากรายการ หรือเพิ่มในทะเบียนก่อน")},
+        {QStringLiteral("StockMessages::lineGone"), kDocuments, Shown(lineGone()),
+         QStringLiteral("อีกเครื่องหนึ่งลบรายการนี้ไปแล้ว ปิดแล้วเปิดเอกสารใหม่เพื่อดูรายการล่าสุด")},
+        {QStringLiteral("StockMessages::pictureMissing"), kDocuments, Shown(pictureMissing()),
+         QStringLiteral("ไม่พบไฟล์รูปของสินค้าและไม่พบรูปแทน picture/temp.jpg ในโฟลเดอร์ข้อมูล คัดลอกรูปกลับไปที่เดิม")},
+
+        {QStringLiteral("PurchaseMessages::overReceived"), kPurchase, Shown(PurchaseMessages::overReceived(kProduct)),
+         QStringLiteral("รับเกินจำนวนที่สั่ง โปรแกรมถามก่อนบันทึก ตอบ Yes ถ้าร้านรับของเกินจริง")},
+        {QStringLiteral("PurchaseMessages::noOpenOrders"), kPurchase, Shown(PurchaseMessages::noOpenOrders()),
+         QStringLiteral("ผู้จำหน่ายรายนี้ไม่มีใบสั่งซื้อที่ยังรับไม่ครบ ทำใบนำเข้าตามปกติได้")},
+        {QStringLiteral("PurchaseMessages::chooseSupplier"), kPurchase, Shown(PurchaseMessages::chooseSupplier()),
+         QStringLiteral("เลือกผู้จำหน่ายในหัวใบนำเข้าก่อน แล้วจึงกด \"รับสินค้าตามใบสั่งซื้อ\"")},
+        {QStringLiteral("PurchaseMessages::closeNotAllowed"), kPurchase, Shown(PurchaseMessages::closeNotAllowed()),
+         QStringLiteral("การปิดใบสั่งซื้อต้องใช้ผู้ใช้ระดับ 1-3 ให้หัวหน้างานเข้าระบบแล้วปิด")},
+        {QStringLiteral("PurchaseMessages::closeNotOpen"), kPurchase, Shown(PurchaseMessages::closeNotOpen(kOrder)),
+         QStringLiteral("ใบสั่งซื้อนี้รับครบหรือถูกปิดไปแล้ว ไม่ต้องทำอะไรเพิ่ม")},
+        {QStringLiteral("PurchaseMessages::confirmClose"), kPurchase, Shown(PurchaseMessages::confirmClose(kOrder)),
+         QStringLiteral("ถามก่อนปิดใบสั่งซื้อที่ยังรับไม่ครบ เมื่อปิดแล้วจะไม่นับเป็นสินค้าค้างรับอีก")},
+
+        {QStringLiteral("CountMessages::nameMissing"), kCounting, Shown(CountMessages::nameMissing()),
+         QStringLiteral("ตั้งชื่อการตรวจนับก่อนเริ่ม เช่น \"สิ้นปี 2569\"")},
+        {QStringLiteral("CountMessages::nameTooLong"), kCounting, Shown(CountMessages::nameTooLong(ColumnWidth(QStringLiteral("stkcount"), QStringLiteral("CNT_NAME")))),
+         QStringLiteral("ชื่อยาวเกินไป ตั้งชื่อให้สั้นลง")},
+        {QStringLiteral("CountMessages::noteTooLong"), kCounting, Shown(CountMessages::noteTooLong(ColumnWidth(QStringLiteral("stkcount"), QStringLiteral("CNT_NOTE")))),
+         QStringLiteral("หมายเหตุยาวเกินไป ตัดให้สั้นลง")},
+        {QStringLiteral("CountMessages::controlCharacter"), kCounting, Shown(CountMessages::controlCharacter()),
+         QStringLiteral("ข้อความมีอักขระพิเศษที่มองไม่เห็น (มักมาจากการวาง) พิมพ์ข้อความใหม่")},
+        {QStringLiteral("CountMessages::nameTaken"), kCounting, Shown(CountMessages::nameTaken(kCount)),
+         QStringLiteral("มีการตรวจนับชื่อนี้แล้ว ตั้งชื่ออื่น")},
+        {QStringLiteral("CountMessages::rangeIncomplete"), kCounting, Shown(CountMessages::rangeIncomplete()),
+         QStringLiteral("ช่วงรหัสต้องมีทั้งรหัสแรกและรหัสสุดท้าย หรือเว้นว่างทั้งสองช่อง")},
+        {QStringLiteral("CountMessages::rangeReversed"), kCounting, Shown(CountMessages::rangeReversed()),
+         QStringLiteral("รหัสแรกมากกว่ารหัสสุดท้าย สลับสองช่องนี้")},
+        {QStringLiteral("CountMessages::emptyScope"), kCounting, Shown(CountMessages::emptyScope()),
+         QStringLiteral("กลุ่มหรือช่วงรหัสที่เลือกไม่มีสินค้าที่นับสต๊อก เลือกขอบเขตใหม่")},
+        {QStringLiteral("CountMessages::overlaps"), kCounting, Shown(CountMessages::overlaps(kCount, kProduct)),
+         QStringLiteral("สินค้าบางตัวอยู่ในการตรวจนับอื่นที่ยังไม่บันทึกผล บันทึกผลหรือยกเลิกการตรวจนับนั้นก่อน")},
+        {QStringLiteral("CountMessages::countNotFound"), kCounting, Shown(CountMessages::countNotFound(kCount)),
+         QStringLiteral("ไม่มีการตรวจนับชื่อนี้ ตรวจชื่ออีกครั้ง (คำสั่ง count list แสดงทุกชื่อ)")},
+        {QStringLiteral("CountMessages::countPosted"), kCounting, Shown(CountMessages::countPosted()),
+         QStringLiteral("การตรวจนับนี้บันทึกผลไปแล้ว ดูได้อย่างเดียว ถ้าต้องนับใหม่ให้เริ่มการตรวจนับใหม่")},
+        {QStringLiteral("CountMessages::countCancelled"), kCounting, Shown(CountMessages::countCancelled()),
+         QStringLiteral("การตรวจนับนี้ถูกยกเลิกแล้ว ดูได้อย่างเดียว")},
+        {QStringLiteral("CountMessages::cancelLevel"), kCounting, Shown(CountMessages::cancelLevel()),
+         QStringLiteral("ให้ผู้ดูแลระบบหรือผู้จัดการเข้าระบบแล้วยกเลิก")},
+        {QStringLiteral("CountMessages::confirmCancel"), kCounting, Shown(CountMessages::confirmCancel(kCount)),
+         QStringLiteral("ถามก่อนยกเลิก รายการที่นับไว้ยังเก็บอยู่ แต่จะไม่ทำเอกสารปรับยอด")},
+        {QStringLiteral("CountMessages::unknownCode"), kCounting, Shown(CountMessages::unknownCode(kProduct)),
+         QStringLiteral("รหัสที่สแกนหรือพิมพ์ไม่มีในทะเบียนสินค้า ตรวจป้ายสินค้า")},
+        {QStringLiteral("CountMessages::ambiguousCode"), kCounting, Shown(CountMessages::ambiguousCode(kProduct)),
+         QStringLiteral("รหัสสั้นนี้ตรงกับสินค้าหลายตัว พิมพ์รหัสสินค้าให้ครบ")},
+        {QStringLiteral("CountMessages::outOfScope"), kCounting, Shown(CountMessages::outOfScope(kProduct)),
+         QStringLiteral("สินค้านี้ไม่อยู่ในกลุ่มหรือช่วงรหัสของการตรวจนับนี้ ไม่ต้องนับ หรือนับในการตรวจนับอื่น")},
+        {QStringLiteral("CountMessages::badQuantity"), kCounting, Shown(CountMessages::badQuantity()),
+         QStringLiteral("ใส่จำนวนที่นับได้เป็นตัวเลข (0 = ค้นแล้วไม่พบ)")},
+        {QStringLiteral("CountMessages::entryGone"), kCounting, Shown(CountMessages::entryGone()),
+         QStringLiteral("อีกเครื่องหนึ่งลบรายการนี้ไปแล้ว ตารางจะแสดงรายการล่าสุด")},
+        {QStringLiteral("CountMessages::notYourEntry"), kCounting, Shown(CountMessages::notYourEntry()),
+         QStringLiteral("รายการนี้คนอื่นนับ ให้ผู้นับเองหรือผู้จัดการแก้ไข")},
+        {QStringLiteral("CountMessages::noEntries"), kCounting, Shown(CountMessages::noEntries()),
+         QStringLiteral("ยังไม่มีรายการนับ นับสินค้าก่อนแล้วจึงบันทึกผล")},
+        {QStringLiteral("CountMessages::postLevel"), kCounting, Shown(CountMessages::postLevel()),
+         QStringLiteral("ให้ผู้ดูแลระบบหรือผู้จัดการเข้าระบบแล้วบันทึกผล")},
+        {QStringLiteral("CountMessages::belowZero"), kCounting, Shown(CountMessages::belowZero({kProducts})),
+         QStringLiteral("มีการจ่ายสินค้าเหล่านี้หลังเริ่มนับมากกว่าที่นับได้ ตรวจนับสินค้าเหล่านี้ใหม่ หรือตรวจเอกสารจ่ายที่เกิดขึ้นระหว่างนับ")},
+        {QStringLiteral("CountMessages::productsGone"), kCounting, Shown(CountMessages::productsGone({kProducts})),
+         QStringLiteral("สินค้าเหล่านี้ถูกลบจากทะเบียนระหว่างการนับ เพิ่มกลับเข้าทะเบียน หรือลบรายการนับของสินค้าเหล่านั้น")},
+        {QStringLiteral("CountMessages::documentRefused"), kCounting, Shown(CountMessages::documentRefused(kReason)),
+         QStringLiteral("บันทึกเอกสารปรับยอดไม่สำเร็จ ไม่มีอะไรถูกบันทึก อ่านเหตุผลต่อท้ายแล้วลองใหม่")},
+        {QStringLiteral("CountMessages::importLine"), kCounting, Shown(CountMessages::importLine(12, kReason)),
+         QStringLiteral("บรรทัดนี้ของแฟ้มจากเครื่องสแกนมีปัญหา ไม่มีรายการใดถูกนำเข้า แก้บรรทัดนั้นแล้วนำเข้าใหม่")},
+        {QStringLiteral("CountMessages::emptyImport"), kCounting, Shown(CountMessages::emptyImport()),
+         QStringLiteral("แฟ้มที่เลือกไม่มีรายการ ตรวจว่าเลือกแฟ้มถูกหรือไม่")},
+
+        {QStringLiteral("RegisterMessages::duplicateOnSave"), kRegisters, Shown(kRegisterMessages.duplicateOnSave),
+         QStringLiteral("รหัสนี้มีในทะเบียนแล้ว ใช้รหัสอื่น หรือค้นรายการเดิมแล้วแก้ไขแทน")},
+        {QStringLiteral("RegisterMessages::saveFailed"), kRegisters, Shown(kRegisterMessages.saveFailed),
+         QStringLiteral("บันทึกไม่ได้ เหตุผลอยู่บรรทัดถัดไป (เช่น เครื่องอื่นกำลังบันทึก ดิสก์เต็ม) สิ่งที่พิมพ์ยังอยู่ กดบันทึกใหม่ได้")},
+        {QStringLiteral("RegisterMessages::deleteFailed"), kRegisters, Shown(kRegisterMessages.deleteFailed),
+         QStringLiteral("ลบไม่ได้ เหตุผลอยู่บรรทัดถัดไป รอสักครู่แล้วลองใหม่")},
+        {QStringLiteral("RegisterMessages::confirmDelete"), kRegisters, Shown(kRegisterMessages.confirmDelete),
+         QStringLiteral("ถามก่อนลบ ตอบ Yes เพื่อลบ ตอบ No เพื่อเก็บไว้")},
+
+        {QStringLiteral("DiskFullText"), kSaving, Shown(DiskFullText()),
+         QStringLiteral("ดิสก์เต็ม ลบไฟล์ที่ไม่ใช้ หรือย้ายข้อมูลสำรองเก่าออก แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("DiskErrorText"), kSaving, Shown(DiskErrorText()),
+         QStringLiteral("เขียนดิสก์ไม่ได้ ตรวจสายหรือดิสก์ที่ใช้เก็บข้อมูล แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("ReadOnlyDataText"), kSaving, Shown(ReadOnlyDataText()),
+         QStringLiteral("ผู้ใช้ของเครื่องนี้ไม่มีสิทธิ์เขียนโฟลเดอร์ข้อมูล ให้ผู้ดูแลเครื่องแก้สิทธิ์ของโฟลเดอร์")},
+        {QStringLiteral("DamagedDataText"), kSaving, Shown(DamagedDataText()),
+         QStringLiteral("ฐานข้อมูลเสียหาย ใช้ \"ตรวจสอบ/แก้ไข ฐานข้อมูล\" ซ่อมฐานข้อมูล หรือกู้คืนจากข้อมูลสำรอง")},
+
+        {QStringLiteral("MissingHelpFileMessage"), kHelp, Shown(MissingHelpFileMessage(QStringLiteral("[ชื่อไฟล์]"))),
+         QStringLiteral("ไฟล์ของคู่มือหายไปจากเครื่อง โปรแกรมยังทำงานต่อได้ ให้ผู้ดูแลเครื่องติดตั้งโปรแกรมใหม่")},
+    };
+    return messages;
+}
+
+const QStringList &CatalogueCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("PurchaseMessages::receiveCaption"), QStringLiteral("PurchaseMessages::closeCaption"),
+        QStringLiteral("CountMessages::caption"), QStringLiteral("CountMessages::documentRemark"),
+        QStringLiteral("CountMessages::documentReference")};
+    return captions;
+}
+
+const QList<CatalogueSource> &CatalogueSources()
+{
+    static const QList<CatalogueSource> sources = {
+        {QStringLiteral("src/documents/stock_messages.h"), QStringLiteral("StockMessages::")},
+        {QStringLiteral("src/purchasing/purchase_messages.h"), QStringLiteral("PurchaseMessages::")},
+        {QStringLiteral("src/stockcount/count_messages.h"), QStringLiteral("CountMessages::")},
+        {QStringLiteral("src/db/write_failure.h"), QString()},
+    };
+    return sources;
+}
+
+QString MessagesPageHtml()
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"th\"><head><meta charset=\"utf-8\"><title>ข้อความของโปรแกรม</title></head>\n<body>\n"
+        "<!-- made by larderon-guide-tool messages from the program's own message texts: do not edit by hand -->\n"
+        "<p><a href=\"../HB_Larderon30.html\">สารบัญ</a></p>\n"
+        "<h1>ข้อความของโปรแกรม</h1>\n"
+        "<p>ข้อความที่โปรแกรมแสดง ความหมาย และสิ่งที่ควรทำ เรียงตามหน้าต่างที่แสดงข้อความ "
+        "คำในวงเล็บเหลี่ยม เช่น [รหัสสินค้า] คือค่าที่โปรแกรมใส่ให้ตามรายการจริง "
+        "ข้อความที่มีเหตุผลภาษาอังกฤษต่อท้ายในวงเล็บ เหตุผลนั้นมาจากระบบหรือฐานข้อมูล ใช้แจ้งผู้ดูแลระบบได้</p>\n");
+    QString area;
+    for (const CatalogueMessage &message : MessageCatalogue()) {
+        if (message.area != area) {
+            if (!area.isEmpty())
+                html += QStringLiteral("</dl>\n");
+            area = message.area;
+            html += QStringLiteral("<h2>%1</h2>\n<dl>\n").arg(Escaped(area));
+        }
+        html += QStringLiteral("<dt><b>%1</b></dt>\n<dd>%2</dd>\n").arg(Escaped(message.text), Escaped(message.advice));
+    }
+    if (!area.isEmpty())
+        html += QStringLiteral("</dl>\n");
+    html += QStringLiteral("</body></html>\n");
+    return html;
+}
