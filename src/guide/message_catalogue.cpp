@@ -4,6 +4,7 @@
 #include "db/write_failure.h"
 #include "documents/stock_messages.h"
 #include "purchasing/purchase_messages.h"
+#include "report/printers.h"
 #include "guide/guide_pages.h"
 #include "stockcount/count_messages.h"
 #include "ui/register_window.h"
@@ -22,6 +23,21 @@ const QString kCounting = QStringLiteral("ตรวจนับสินค้�
 const QString kSaving = QStringLiteral("การบันทึกข้อมูลทุกหน้าต่าง");
 const QString kRegisters = QStringLiteral("ทะเบียนต่าง ๆ");
 const QString kHelp = QStringLiteral("คู่มือ");
+const QString kNumber = QStringLiteral("[จำนวน]");
+const QString kQuantity = QStringLiteral("[จำนวนที่นับ]");
+const QString kUncounted = QStringLiteral("[นับเป็น 0 หรือ คงไว้ตามเดิม]");
+const QString kDocumentNumber = QStringLiteral("[เลขที่เอกสาร]");
+const QString kDocumentNumbers = QStringLiteral("[เลขที่เอกสารปรับยอด]");
+const QString kFile = QStringLiteral("[ชื่อไฟล์]");
+const QString kDate = QStringLiteral("[วันที่]");
+const QString kMainWindow = QStringLiteral("หน้าต่างหลัก");
+const QString kDataPlace = QStringLiteral("ที่เก็บข้อมูล");
+const QString kUsers = QStringLiteral("ผู้ใช้และรหัสผ่าน");
+const QString kImport = QStringLiteral("นำเข้ารายการจากไฟล์");
+const QString kReports = QStringLiteral("รายงาน");
+const QString kStickers = QStringLiteral("พิมพ์บาร์โค้ด");
+const QString kPrinting = QStringLiteral("พิมพ์และส่งออกไฟล์");
+const QString kAudit = QStringLiteral("ประวัติการแก้ไขข้อมูล");
 const RegisterMessages kRegisterMessages;
 
 QString Shown(QString text)
@@ -97,6 +113,8 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("ใบสั่งซื้อนี้รับครบหรือถูกปิดไปแล้ว ไม่ต้องทำอะไรเพิ่ม")},
         {QStringLiteral("PurchaseMessages::confirmClose"), kPurchase, Shown(PurchaseMessages::confirmClose(kOrder)),
          QStringLiteral("ถามก่อนปิดใบสั่งซื้อที่ยังรับไม่ครบ เมื่อปิดแล้วจะไม่นับเป็นสินค้าค้างรับอีก")},
+        {QStringLiteral("purchasing/receive_order_dialog.cpp"), kPurchase, Shown(PurchaseMessages::overReceived(kProduct) + QStringLiteral(" บันทึกหรือไม่")),
+         QStringLiteral("ถามก่อนบันทึกการรับที่เกินจำนวนในใบสั่งซื้อ ตอบ Yes ถ้าผู้จำหน่ายส่งของมาเกินจริงและร้านรับไว้ ตอบ No เพื่อกลับไปแก้จำนวน")},
 
         {QStringLiteral("CountMessages::nameMissing"), kCounting, Shown(CountMessages::nameMissing()),
          QStringLiteral("ตั้งชื่อการตรวจนับก่อนเริ่ม เช่น \"สิ้นปี 2569\"")},
@@ -152,6 +170,22 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("บรรทัดนี้ของแฟ้มจากเครื่องสแกนมีปัญหา ไม่มีรายการใดถูกนำเข้า แก้บรรทัดนั้นแล้วนำเข้าใหม่")},
         {QStringLiteral("CountMessages::emptyImport"), kCounting, Shown(CountMessages::emptyImport()),
          QStringLiteral("แฟ้มที่เลือกไม่มีรายการ ตรวจว่าเลือกแฟ้มถูกหรือไม่")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("เริ่มการตรวจนับ %1 แล้ว สินค้า %2 รายการ").arg(kCount, kNumber),
+         QStringLiteral("เริ่มการตรวจนับแล้ว ตัวเลขคือจำนวนสินค้าที่ต้องนับ เริ่มนับได้ที่แท็บรายการนับ")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("กรุณาเลือกรายการนับที่ต้องการแก้ไข"),
+         QStringLiteral("ยังไม่ได้เลือกรายการนับที่จะแก้ คลิกรายการในตารางก่อน แล้วกดแก้ไข")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("จำนวนที่นับได้ของ %1").arg(kProduct),
+         QStringLiteral("พิมพ์จำนวนที่นับได้ใหม่ของสินค้านี้ แล้วกด OK (0 = ค้นแล้วไม่พบ)")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("กรุณาเลือกรายการนับที่ต้องการลบ"),
+         QStringLiteral("ยังไม่ได้เลือกรายการนับที่จะลบ คลิกรายการในตารางก่อน แล้วกดลบ")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("ต้องการลบรายการนับ %1 จำนวน %2 ?").arg(kProduct, kQuantity),
+         QStringLiteral("ถามก่อนลบรายการนับ ตอบ Yes เพื่อลบ ตอบ No เพื่อเก็บไว้")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("บันทึกผลต่างของการตรวจนับ %1 เป็นเอกสารรับเข้าและจ่ายออก (สินค้าที่ไม่ได้นับ: %2) ยืนยันหรือไม่ ?").arg(kCount, kUncounted),
+         QStringLiteral("ถามก่อนบันทึกผล โปรแกรมจะทำเอกสารรับเข้าและจ่ายออกปรับยอดคงเหลือให้ตรงกับที่นับได้ ตรวจว่าสินค้าที่ไม่ได้นับจะถือเป็นอย่างไร แล้วตอบ Yes")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("บันทึกผลการตรวจนับ %1 แล้ว ไม่มีผลต่าง").arg(kCount),
+         QStringLiteral("นับได้ตรงกับยอดคงเหลือทุกรายการ จึงไม่มีเอกสารปรับยอด ไม่ต้องทำอะไรเพิ่ม")},
+        {QStringLiteral("stockcount/count_window.cpp"), kCounting, QStringLiteral("บันทึกผลการตรวจนับ %1 แล้ว เอกสาร %2").arg(kCount, kDocumentNumbers),
+         QStringLiteral("บันทึกผลแล้ว เลขที่ต่อท้ายคือเอกสารปรับยอดที่โปรแกรมทำให้ เปิดดูหรือพิมพ์ได้จากหน้าต่างเอกสาร")},
 
         {QStringLiteral("RegisterMessages::duplicateOnSave"), kRegisters, Shown(kRegisterMessages.duplicateOnSave),
          QStringLiteral("รหัสนี้มีในทะเบียนแล้ว ใช้รหัสอื่น หรือค้นรายการเดิมแล้วแก้ไขแทน")},
@@ -161,6 +195,10 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("ลบไม่ได้ เหตุผลอยู่บรรทัดถัดไป รอสักครู่แล้วลองใหม่")},
         {QStringLiteral("RegisterMessages::confirmDelete"), kRegisters, Shown(kRegisterMessages.confirmDelete),
          QStringLiteral("ถามก่อนลบ ตอบ Yes เพื่อลบ ตอบ No เพื่อเก็บไว้")},
+        {QStringLiteral("registers/party_registers.cpp"), kRegisters, QStringLiteral("พิมพ์ซองไม่ได้\n") + kReason,
+         QStringLiteral("พิมพ์ซองจดหมายไม่สำเร็จ เหตุผลอยู่บรรทัดถัดไป ตรวจที่อยู่ของรายการและเครื่องพิมพ์ แล้วลองใหม่")},
+        {QStringLiteral("registers/product_register.cpp"), kRegisters, QStringLiteral("รหัส 13 หลัก ( EAN13 ) เท่านั้น"),
+         QStringLiteral("พิมพ์สติกเกอร์บาร์โค้ดจากทะเบียนสินค้าได้เฉพาะสินค้าที่รหัสยาว 13 หลัก (EAN13) ใช้หน้าต่างพิมพ์บาร์โค้ดสำหรับรหัสแบบอื่น")},
 
         {QStringLiteral("DiskFullText"), kSaving, Shown(DiskFullText()),
          QStringLiteral("ดิสก์เต็ม ลบไฟล์ที่ไม่ใช้ หรือย้ายข้อมูลสำรองเก่าออก แล้วบันทึกอีกครั้ง")},
@@ -173,6 +211,41 @@ const QList<CatalogueMessage> &MessageCatalogue()
 
         {QStringLiteral("MissingHelpFileMessage"), kHelp, Shown(MissingHelpFileMessage(QStringLiteral("[ชื่อไฟล์]"))),
          QStringLiteral("ไฟล์ของคู่มือหายไปจากเครื่อง โปรแกรมยังทำงานต่อได้ ให้ผู้ดูแลเครื่องติดตั้งโปรแกรมใหม่")},
+
+        {QStringLiteral("app/main_window.cpp"), kMainWindow, QStringLiteral("มีข้อมูลรายการเปิดอยู่ กรุณาปิดก่อนทำรายการอื่น"),
+         QStringLiteral("หน้าต่างเอกสารเปิดค้างอยู่ บันทึกหรือปิดหน้าต่างนั้นก่อน แล้วจึงเปิดเอกสารอื่น")},
+        {QStringLiteral("admin/ref_database.cpp"), kDataPlace, QStringLiteral("บันทึกไม่ได้\n(%1)").arg(kReason),
+         QStringLiteral("บันทึกที่เก็บข้อมูลที่เลือกไม่สำเร็จ เหตุผลอยู่ในวงเล็บ (มักเป็นสิทธิ์เขียนโฟลเดอร์) ให้ผู้ดูแลเครื่องแก้ แล้วลองใหม่")},
+        {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("บันทึกไม่ได้ : ") + QStringLiteral("มี Username นี้อยู่แล้ว กรุณาเปลี่ยนใหม่...") + QStringLiteral("\n\n") + kReason,
+         QStringLiteral("มีผู้ใช้ชื่อนี้แล้ว ตั้งชื่อผู้ใช้อื่น แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("บันทึกข้อมูลผู้ใช้ไม่ได้\n\n") + kReason,
+         QStringLiteral("บันทึกผู้ใช้ไม่สำเร็จ เหตุผลอยู่ด้านล่าง สิ่งที่พิมพ์ยังอยู่ รอสักครู่แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("กรุณาเลือกไฟล์ที่จะนำเข้า"),
+         QStringLiteral("ยังไม่ได้เลือกไฟล์ กดปุ่มเลือกไฟล์ แล้วเลือกไฟล์รายการที่จะนำเข้า")},
+        {QStringLiteral("reports/reorder_window.cpp"), kReports, QStringLiteral("จำนวนสั่งไม่ถูกต้อง: %1").arg(kProducts),
+         QStringLiteral("จำนวนที่จะสั่งของสินค้าเหล่านี้ติดลบ แก้จำนวนสั่งให้เป็น 0 หรือมากกว่า แล้วทำใบสั่งซื้ออีกครั้ง")},
+        {QStringLiteral("stickers/print_barcode.cpp"), kStickers, QStringLiteral("ไม่พบรายการสินค้าของเอกสารรับเข้าเลขที่ %1").arg(kDocumentNumber),
+         QStringLiteral("เอกสารรับเข้าเลขที่นี้ไม่มีหรือไม่มีรายการสินค้า ตรวจเลขที่เอกสารแล้วพิมพ์ใหม่")},
+        {QStringLiteral("printing/print_request.cpp"), kPrinting, QStringLiteral("พิมพ์เอกสารเลขที่ %1 ไม่ได้\n%2").arg(kDocumentNumber, kReason),
+         QStringLiteral("เตรียมหน้าพิมพ์ของเอกสารไม่สำเร็จ เอกสารยังบันทึกอยู่ครบ อ่านเหตุผลบรรทัดถัดไป แล้วสั่งพิมพ์ใหม่จากหน้าต่างเอกสาร")},
+        {QStringLiteral("report/report_preview.cpp"), kPrinting, NoPrinterMessage() + QStringLiteral("\nต้องการบันทึกเป็นไฟล์ PDF แทนหรือไม่"),
+         QStringLiteral("เครื่องนี้ไม่มีเครื่องพิมพ์ ตอบ Yes เพื่อเก็บหน้าพิมพ์เป็นไฟล์ PDF ไว้พิมพ์ภายหลัง หรือติดตั้งเครื่องพิมพ์แล้วสั่งพิมพ์ใหม่")},
+        {QStringLiteral("stockcount/count_window.cpp"), kPrinting, QStringLiteral("Export ข้อมูล TO : %1 เรียบร้อยแล้ว...").arg(kFile),
+         QStringLiteral("ส่งออกข้อมูลเป็นไฟล์เรียบร้อย ไฟล์อยู่ที่ชื่อที่แสดง")},
+        {QStringLiteral("stockcount/count_window.cpp"), kPrinting, QStringLiteral("Export ข้อมูล TO : %1 ไม่สำเร็จ\n(%2)").arg(kFile, kReason),
+         QStringLiteral("ส่งออกไม่สำเร็จ ไม่มีไฟล์ครึ่ง ๆ กลาง ๆ ค้างไว้ ตรวจว่าไฟล์ไม่ได้เปิดค้างในโปรแกรมอื่นและโฟลเดอร์เขียนได้ แล้วลองใหม่")},
+        {QStringLiteral("charts/chart_panel.cpp"), kPrinting, QStringLiteral("บันทึกกราฟไม่สำเร็จ"),
+         QStringLiteral("บันทึกรูปกราฟเป็นไฟล์ไม่สำเร็จ เหตุผลอยู่บรรทัดถัดไป เลือกโฟลเดอร์อื่นหรือชื่อไฟล์อื่น แล้วลองใหม่")},
+        {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("วันที่เริ่มต้นต้องไม่เกินวันที่สิ้นสุด"),
+         QStringLiteral("ช่วงวันที่กลับด้าน แก้วันที่เริ่มต้นให้อยู่ก่อนวันที่สิ้นสุด แล้วกดแสดง")},
+        {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("อ่านประวัติการแก้ไขข้อมูลไม่ได้\n(%1)").arg(kReason),
+         QStringLiteral("อ่านประวัติไม่สำเร็จ เหตุผลอยู่ในวงเล็บ รอสักครู่แล้วกดแสดงอีกครั้ง ถ้ายังไม่ได้ให้แจ้งผู้ดูแลระบบ")},
+        {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("เก็บประวัติก่อนวันที่ %1 เข้าแฟ้ม").arg(kDate),
+         QStringLiteral("ใส่ชื่อแฟ้มที่จะเก็บประวัติเก่า แล้วกด OK ประวัติที่เก็บเข้าแฟ้มจะออกจากฐานข้อมูล เก็บแฟ้มนี้ไว้ให้ดี")},
+        {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("เก็บประวัติการแก้ไขข้อมูลเข้าแฟ้มไม่ได้\n(%1)").arg(kReason),
+         QStringLiteral("เก็บประวัติไม่สำเร็จ ประวัติในฐานข้อมูลยังอยู่ครบ ตรวจชื่อแฟ้มและสิทธิ์เขียนโฟลเดอร์ แล้วลองใหม่")},
+        {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("เก็บประวัติ %1 รายการเข้าแฟ้ม %2 แล้ว").arg(kNumber, kFile),
+         QStringLiteral("เก็บประวัติเก่าเข้าแฟ้มเรียบร้อย ตัวเลขคือจำนวนรายการที่ย้ายออก")},
     };
     return messages;
 }
