@@ -38,6 +38,12 @@ const QString kReports = QStringLiteral("รายงาน");
 const QString kStickers = QStringLiteral("พิมพ์บาร์โค้ด");
 const QString kPrinting = QStringLiteral("พิมพ์และส่งออกไฟล์");
 const QString kAudit = QStringLiteral("ประวัติการแก้ไขข้อมูล");
+const QString kPrefix = QStringLiteral("[รหัสนำหน้า]");
+const QString kSize = QStringLiteral("[ขนาด]");
+const QString kTime = QStringLiteral("[เวลา]");
+const QString kLostRows = QStringLiteral("[รายการที่อ่านไม่ได้]");
+const QString kBackup = QStringLiteral("สำรองและกู้คืนข้อมูล");
+const QString kTools = QStringLiteral("ตรวจสอบ ซ่อม และบีบอัดฐานข้อมูล");
 const RegisterMessages kRegisterMessages;
 
 QString Shown(QString text)
@@ -100,6 +106,14 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("อีกเครื่องหนึ่งลบรายการนี้ไปแล้ว ปิดแล้วเปิดเอกสารใหม่เพื่อดูรายการล่าสุด")},
         {QStringLiteral("StockMessages::pictureMissing"), kDocuments, Shown(pictureMissing()),
          QStringLiteral("ไม่พบไฟล์รูปของสินค้าและไม่พบรูปแทน picture/temp.jpg ในโฟลเดอร์ข้อมูล คัดลอกรูปกลับไปที่เดิม")},
+        {QStringLiteral("FirstNumberTitle"), kDocuments, QStringLiteral("กำหนดเลขที่ใบสำคัญครั้งแรก"),
+         QStringLiteral("ถามเมื่อทำเอกสารประเภทนี้เป็นครั้งแรก ว่าจะเริ่มเลขที่ใบสำคัญจากเลขใด")},
+        {QStringLiteral("FirstNumberPrompt"), kDocuments, QStringLiteral("เลขจำนวน 6 หลัก เช่น 001007 ค่าโดยปริยาย 000001"),
+         QStringLiteral("พิมพ์เลข 6 หลักที่จะใช้เป็นเลขที่แรก (ถ้าย้ายมาจากสมุดเดิม ให้ใช้เลขถัดจากเล่มเดิม) หรือกด OK เพื่อเริ่มที่ 000001")},
+        {QStringLiteral("CannotSaveMessage"), kDocuments, QStringLiteral("ไม่สามารถบันทึกข้อมูลได้..."),
+         QStringLiteral("ออกเลขที่ใบสำคัญไม่สำเร็จ เอกสารยังไม่ถูกบันทึก ข้อมูลที่พิมพ์ยังอยู่ รอสักครู่แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("NumbersUsedUpMessage"), kDocuments, QStringLiteral("เลขที่ใบสำคัญ %1 ใช้ครบถึง 999999 แล้ว ออกเลขที่ใหม่ไม่ได้ กรุณาเปลี่ยนรหัสนำหน้าเลขที่ในการตั้งค่าระบบ").arg(kPrefix),
+         QStringLiteral("เลขที่ของรหัสนำหน้านี้ใช้หมดแล้ว ให้ผู้ดูแลระบบเปลี่ยนรหัสนำหน้าเลขที่ในการตั้งค่าระบบ แล้วทำเอกสารต่อ")},
 
         {QStringLiteral("PurchaseMessages::overReceived"), kPurchase, Shown(PurchaseMessages::overReceived(kProduct)),
          QStringLiteral("รับเกินจำนวนที่สั่ง โปรแกรมถามก่อนบันทึก ตอบ Yes ถ้าร้านรับของเกินจริง")},
@@ -216,14 +230,30 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("หน้าต่างเอกสารเปิดค้างอยู่ บันทึกหรือปิดหน้าต่างนั้นก่อน แล้วจึงเปิดเอกสารอื่น")},
         {QStringLiteral("admin/ref_database.cpp"), kDataPlace, QStringLiteral("บันทึกไม่ได้\n(%1)").arg(kReason),
          QStringLiteral("บันทึกที่เก็บข้อมูลที่เลือกไม่สำเร็จ เหตุผลอยู่ในวงเล็บ (มักเป็นสิทธิ์เขียนโฟลเดอร์) ให้ผู้ดูแลเครื่องแก้ แล้วลองใหม่")},
+        {QStringLiteral("NoFolderTypedText"), kDataPlace, QStringLiteral("กรุณาพิมพ์โฟลเดอร์ของข้อมูลก่อนทดสอบการติดต่อ"),
+         QStringLiteral("ช่องโฟลเดอร์ข้อมูลยังว่าง พิมพ์หรือเลือกโฟลเดอร์ที่เก็บข้อมูล แล้วกดทดสอบอีกครั้ง")},
+        {QStringLiteral("CannotOpenDataText"), kDataPlace, QStringLiteral("เปิดฐานข้อมูลไม่ได้") + QStringLiteral("\n") + kReason,
+         QStringLiteral("โปรแกรมเปิดฐานข้อมูลในโฟลเดอร์หรือเครื่องแม่ข่ายที่ตั้งไว้ไม่ได้ ตรวจว่าโฟลเดอร์ที่ใช้ร่วมกันหรือเครื่องแม่ข่ายเปิดอยู่และเข้าถึงได้ แล้วลองใหม่")},
+        {QStringLiteral("WindowWithoutDataMessage"), kDataPlace, QStringLiteral("เปิดฐานข้อมูลไม่ได้ หน้าต่างนี้จะปิดลง\n(cannot open the database: %1)").arg(kReason),
+         QStringLiteral("หน้าต่างนี้ปิดลงเพราะติดต่อฐานข้อมูลไม่ได้ ข้อมูลที่บันทึกแล้วไม่หาย ตรวจการเชื่อมต่อกับโฟลเดอร์ข้อมูลหรือเครื่องแม่ข่าย แล้วเปิดหน้าต่างใหม่")},
         {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("บันทึกไม่ได้ : ") + QStringLiteral("มี Username นี้อยู่แล้ว กรุณาเปลี่ยนใหม่...") + QStringLiteral("\n\n") + kReason,
          QStringLiteral("มีผู้ใช้ชื่อนี้แล้ว ตั้งชื่อผู้ใช้อื่น แล้วบันทึกอีกครั้ง")},
         {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("บันทึกข้อมูลผู้ใช้ไม่ได้\n\n") + kReason,
          QStringLiteral("บันทึกผู้ใช้ไม่สำเร็จ เหตุผลอยู่ด้านล่าง สิ่งที่พิมพ์ยังอยู่ รอสักครู่แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("TPassWD_Full::defaultPasswordQuestion"), kUsers, QStringLiteral("รหัสผ่านนี้ยังเป็นรหัสเริ่มต้นที่แสดงอยู่บนหัวหน้าต่าง Login ใครก็เข้าระบบได้\nต้องการตั้งรหัสผ่านใหม่ตอนนี้หรือไม่ ?"),
+         QStringLiteral("ผู้ดูแลระบบยังใช้รหัสผ่านเริ่มต้นซึ่งใครก็เห็นได้ ตอบ Yes แล้วตั้งรหัสผ่านใหม่ที่คนอื่นเดาไม่ได้")},
+        {QStringLiteral("EditAuthority::refusedMessage"), kUsers, QStringLiteral("ข้อมูลไม่ถูกต้อง..."),
+         QStringLiteral("ชื่อผู้ใช้หรือรหัสผ่านของหัวหน้างานไม่ถูกต้อง หรือผู้ใช้นั้นไม่มีสิทธิ์อนุมัติ ให้หัวหน้างานพิมพ์ชื่อและรหัสผ่านของตนเองอีกครั้ง")},
         {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("กรุณาเลือกไฟล์ที่จะนำเข้า"),
          QStringLiteral("ยังไม่ได้เลือกไฟล์ กดปุ่มเลือกไฟล์ แล้วเลือกไฟล์รายการที่จะนำเข้า")},
         {QStringLiteral("reports/reorder_window.cpp"), kReports, QStringLiteral("จำนวนสั่งไม่ถูกต้อง: %1").arg(kProducts),
          QStringLiteral("จำนวนที่จะสั่งของสินค้าเหล่านี้ติดลบ แก้จำนวนสั่งให้เป็น 0 หรือมากกว่า แล้วทำใบสั่งซื้ออีกครั้ง")},
+        {QStringLiteral("NothingFoundMessage"), kReports, QStringLiteral("ไม่พบข้อมูลที่ค้นหา..."),
+         QStringLiteral("ไม่มีรายการตามเงื่อนไขที่เลือก ลองเปลี่ยนสินค้า ช่วงวันที่ หรือเงื่อนไขอื่น")},
+        {QStringLiteral("ReportWindow::noDataMessage"), kReports, QStringLiteral("ไม่มีข้อมูลรายงาน..."),
+         QStringLiteral("ช่วงวันที่หรือเงื่อนไขที่เลือกไม่มีรายการ จึงไม่มีรายงานให้แสดงหรือพิมพ์ เลือกเงื่อนไขใหม่")},
+        {QStringLiteral("MadeOrders::madeNotice"), kReports, QStringLiteral("สร้างใบสั่งซื้อแล้ว %1 ใบ เลขที่ %2").arg(kNumber, kDocumentNumbers),
+         QStringLiteral("ทำใบสั่งซื้อจากรายการสินค้าถึงจุดสั่งซื้อเรียบร้อย เปิดดู แก้ไข หรือพิมพ์ใบสั่งซื้อตามเลขที่ที่แสดง")},
         {QStringLiteral("stickers/print_barcode.cpp"), kStickers, QStringLiteral("ไม่พบรายการสินค้าของเอกสารรับเข้าเลขที่ %1").arg(kDocumentNumber),
          QStringLiteral("เอกสารรับเข้าเลขที่นี้ไม่มีหรือไม่มีรายการสินค้า ตรวจเลขที่เอกสารแล้วพิมพ์ใหม่")},
         {QStringLiteral("printing/print_request.cpp"), kPrinting, QStringLiteral("พิมพ์เอกสารเลขที่ %1 ไม่ได้\n%2").arg(kDocumentNumber, kReason),
@@ -246,6 +276,37 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("เก็บประวัติไม่สำเร็จ ประวัติในฐานข้อมูลยังอยู่ครบ ตรวจชื่อแฟ้มและสิทธิ์เขียนโฟลเดอร์ แล้วลองใหม่")},
         {QStringLiteral("audit/audit_window.cpp"), kAudit, QStringLiteral("เก็บประวัติ %1 รายการเข้าแฟ้ม %2 แล้ว").arg(kNumber, kFile),
          QStringLiteral("เก็บประวัติเก่าเข้าแฟ้มเรียบร้อย ตัวเลขคือจำนวนรายการที่ย้ายออก")},
+
+        {QStringLiteral("BackupDoneText"), kBackup, QStringLiteral("สำรองข้อมูลเรียบร้อยแล้ว\nไฟล์ %1\nขนาด %2").arg(kFile, kSize),
+         QStringLiteral("สำรองข้อมูลสำเร็จ ไฟล์ที่แสดงคือข้อมูลสำรอง คัดลอกไปเก็บอีกที่หนึ่งด้วย (เช่น แฟลชไดรฟ์) เผื่อเครื่องเสีย")},
+        {QStringLiteral("BackupDoneText"), kBackup, QStringLiteral("ลบข้อมูลสำรองเก่า %1 ไฟล์ (เก็บไว้ %2 ชุดล่าสุด)").arg(kNumber, kNumber),
+         QStringLiteral("บรรทัดต่อท้ายเมื่อสำรองสำเร็จ โปรแกรมลบข้อมูลสำรองชุดเก่าเกินจำนวนที่เก็บ ไม่ต้องทำอะไร")},
+        {QStringLiteral("BackupDoneText"), kBackup, QStringLiteral("ลบข้อมูลสำรองเก่าไม่ได้: %1").arg(kFile),
+         QStringLiteral("ข้อมูลสำรองใหม่ทำเสร็จแล้ว แต่ลบไฟล์สำรองเก่าที่แสดงไม่ได้ ตรวจสิทธิ์ของโฟลเดอร์ หรือลบไฟล์นั้นเองเมื่อไม่ใช้แล้ว")},
+        {QStringLiteral("BackupDoneText"), kBackup, QStringLiteral("บันทึกการสำรองข้อมูลในประวัติการแก้ไขข้อมูลไม่ได้ (%1)").arg(kReason),
+         QStringLiteral("ข้อมูลสำรองทำเสร็จแล้ว แต่ไม่ได้จดไว้ในประวัติการแก้ไขข้อมูล แจ้งผู้ดูแลระบบพร้อมเหตุผลในวงเล็บ")},
+        {QStringLiteral("BackupFailedText"), kBackup, QStringLiteral("สำรองข้อมูลไม่ได้"),
+         QStringLiteral("ทำข้อมูลสำรองไม่สำเร็จ ไม่มีไฟล์สำรองครึ่ง ๆ กลาง ๆ ค้างไว้ อ่านเหตุผลที่ต่อท้าย (เช่น ดิสก์เต็ม) แก้แล้วสำรองอีกครั้ง")},
+        {QStringLiteral("BackupListFailedText"), kBackup, QStringLiteral("อ่านรายการข้อมูลสำรองไม่ได้\n(%1)").arg(kReason),
+         QStringLiteral("อ่านโฟลเดอร์ข้อมูลสำรองไม่ได้ ตรวจว่าโฟลเดอร์ข้อมูลเข้าถึงได้ แล้วเปิดหน้าต่างนี้ใหม่")},
+        {QStringLiteral("NoBackupChosenText"), kBackup, QStringLiteral("กรุณาเลือกข้อมูลสำรองที่ต้องการกู้คืน"),
+         QStringLiteral("ยังไม่ได้เลือกชุดข้อมูลสำรอง คลิกชุดที่ต้องการในรายการก่อน แล้วกดกู้คืน")},
+        {QStringLiteral("RestoreQuestion"), kBackup, QStringLiteral("กู้คืนข้อมูลที่สำรองไว้เมื่อวันที่ %1 เวลา %2 (%3) ?\nข้อมูลปัจจุบันทั้งหมดจะถูกแทนที่ด้วยข้อมูลชุดนี้ (ข้อมูลปัจจุบันจะถูกเก็บไว้ก่อน)").arg(kDate, kTime, kSize),
+         QStringLiteral("ถามก่อนกู้คืน ข้อมูลที่บันทึกหลังวันเวลานั้นจะหายจากฐานข้อมูล (แต่โปรแกรมเก็บชุดปัจจุบันไว้ก่อน) ตอบ Yes เมื่อแน่ใจว่าเลือกชุดถูก")},
+        {QStringLiteral("RestoreDoneText"), kBackup, QStringLiteral("กู้คืนข้อมูลเรียบร้อยแล้ว"),
+         QStringLiteral("กู้คืนสำเร็จ ข้อมูลในโปรแกรมเป็นของชุดที่เลือกแล้ว ตรวจเอกสารล่าสุดว่าตรงกับที่ต้องการ")},
+        {QStringLiteral("RestoreDoneText"), kBackup, QStringLiteral("ข้อมูลก่อนกู้คืนเก็บไว้ที่ %1").arg(kFile),
+         QStringLiteral("บรรทัดต่อท้ายเมื่อกู้คืนสำเร็จ ข้อมูลก่อนกู้คืนเก็บไว้ในไฟล์นี้ ถ้ากู้คืนผิดชุด ใช้ไฟล์นี้กู้คืนกลับได้")},
+        {QStringLiteral("RestoreFailedText"), kBackup, QStringLiteral("กู้คืนข้อมูลไม่ได้ เพราะมีหน้าต่างอื่นหรือเครื่องอื่นใช้ฐานข้อมูลอยู่ กรุณาปิดทุกหน้าต่างและโปรแกรมบนเครื่องอื่นก่อน แล้วลองอีกครั้ง"),
+         QStringLiteral("ข้อมูลยังเป็นอย่างเดิม ปิดหน้าต่างอื่นทั้งหมด และปิดโปรแกรมบนเครื่องอื่นทุกเครื่อง แล้วกู้คืนอีกครั้ง")},
+        {QStringLiteral("RestoreFailedText"), kBackup, QStringLiteral("กู้คืนข้อมูลไม่ได้ ข้อมูลเดิมยังอยู่ครบ"),
+         QStringLiteral("กู้คืนไม่สำเร็จ ข้อมูลเดิมไม่เปลี่ยน อ่านเหตุผลที่ต่อท้าย ลองเลือกชุดข้อมูลสำรองอื่น หรือแจ้งผู้ดูแลระบบ")},
+        {QStringLiteral("TMainWindow::backupReminder"), kBackup, Shown(QStringLiteral("       หลังจากปิดโปรแกรมนี้แล้ว  ควรสำรองข้อมูล ด้วย...   \n                  อ่านวิธีสำรองข้อมูลได้ที่ HELP")),
+         QStringLiteral("เตือนก่อนปิดโปรแกรมให้สำรองข้อมูล ใช้หน้าต่างเครื่องมือสำรองข้อมูล (หรือตั้งให้สำรองทุกคืน) ตามหน้าสำรองและกู้คืนข้อมูลของคู่มือ")},
+        {QStringLiteral("FinishedText"), kTools, QStringLiteral("เสร็จแล้ว ..."),
+         QStringLiteral("ตรวจสอบ ซ่อม หรือบีบอัดฐานข้อมูลเสร็จแล้ว ใช้โปรแกรมต่อได้ตามปกติ")},
+        {QStringLiteral("RepairLossQuestion"), kTools, QStringLiteral("ซ่อมฐานข้อมูลได้ แต่มีบางรายการที่อ่านไม่ได้ ซึ่งจะไม่มีในฐานข้อมูลที่ซ่อมแล้ว\n\n%1\n\nต้องการใช้ฐานข้อมูลที่ซ่อมแล้วแทนของเดิมหรือไม่").arg(kLostRows),
+         QStringLiteral("ฐานข้อมูลเสียบางส่วน ถ้ามีข้อมูลสำรองที่ใหม่พอ ตอบ No แล้วกู้คืนจากข้อมูลสำรองแทน ถ้าไม่มี ตอบ Yes แล้วพิมพ์รายการที่หายเข้าไปใหม่")},
     };
     return messages;
 }

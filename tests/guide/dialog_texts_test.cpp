@@ -1,6 +1,8 @@
 #include "guide/message_catalogue.h"
 
 #include <QDirIterator>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -46,55 +48,110 @@ QString Unescaped(QStringView body)
     return text;
 }
 
-// The Thai string literals written inside the arguments of a call that opens just before from;
-// literals that only blanks separate are one text, as the compiler joins them.
-QStringList ThaiLiteralsOfCall(const QString &source, qsizetype from)
+// The index of the bracket that closes the one opened just before from (string literals skipped).
+qsizetype ClosingBracket(const QString &source, qsizetype from, QChar open, QChar close)
+{
+    int depth = 1;
+    qsizetype i = from;
+    for (; i < source.size(); ++i) {
+        const QChar c = source.at(i);
+        if (c == u'"')
+            i = LiteralEnd(source, i);
+        else if (c == open)
+            ++depth;
+        else if (c == close && --depth == 0)
+            break;
+    }
+    return i;
+}
+
+// The Thai string literals of a piece of code; literals that only blanks separate are one text, as
+// the compiler joins them.
+QStringList ThaiLiterals(const QString &code)
 {
     QStringList texts;
     QString current;
     bool open = false; // current may still be joined by the next literal
-    int depth = 1;
-    for (qsizetype i = from; i < source.size() && depth > 0; ++i) {
-        const QChar c = source.at(i);
-        if (c == u'"') {
-            const qsizetype end = LiteralEnd(source, i);
-            const QString text = Unescaped(QStringView(source).mid(i + 1, end - i - 1));
+    for (qsizetype i = 0; i <= code.size(); ++i) {
+        if (i < code.size() && code.at(i) == u'"') {
+            const qsizetype end = LiteralEnd(code, i);
+            const QString text = Unescaped(QStringView(code).mid(i + 1, end - i - 1));
             current = open ? current + text : text;
             open = true;
             i = end;
             continue;
         }
-        if (c.isSpace())
+        if (i < code.size() && code.at(i).isSpace())
             continue;
         if (open && IsThai(current))
             texts.append(current);
         open = false;
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
     }
     return texts;
 }
 
-// Every Thai text a window of the program writes straight into a call of the dialogs port.
+// The Thai texts written inside the arguments of a call that opens just before from.
+QStringList ThaiLiteralsOfCall(const QString &source, qsizetype from)
+{
+    return ThaiLiterals(source.mid(from, ClosingBracket(source, from, u'(', u')') - from));
+}
+
+struct Sources
+{
+    QHash<QString, QString> files; // relative path -> text, every .cpp and .h under src
+};
+
+Sources ReadSources()
+{
+    const QString root = QStringLiteral(LARDERON_SOURCE_DIR "/src");
+    Sources sources;
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            sources.files.insert(path.mid(root.size() + 1), QString::fromUtf8(file.readAll()));
+    }
+    return sources;
+}
+
+// Every Thai text the program gives the dialogs port: written straight into a call of the port, or
+// returned by a function that such a call asks for its text and whose name says it gives one
+// ("BackupDoneText" in Dialogs().message(this, BackupDoneText(outcome))).
 QList<WrittenText> ThaiTextsGivenToTheDialogs()
 {
     static const QRegularExpression call(
         QStringLiteral("Dialogs\\(\\)\\s*\\.\\s*(?:message|error|askYesNo|inputText)\\s*\\("));
-    const QString root = QStringLiteral(LARDERON_SOURCE_DIR "/src");
+    static const QRegularExpression messageFunction(
+        QStringLiteral("\\b(\\w+(?:Text|Message|Question|Prompt|Title|Reminder|Notice))\\s*\\("));
+    const Sources sources = ReadSources();
     QList<WrittenText> found;
-    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+    QSet<QString> functions;
+    for (auto file = sources.files.cbegin(); file != sources.files.cend(); ++file) {
+        if (!file.key().endsWith(QStringLiteral(".cpp")))
             continue;
-        const QString source = QString::fromUtf8(file.readAll());
+        const QString &source = file.value();
         for (auto it = call.globalMatch(source); it.hasNext();) {
+            const qsizetype from = it.next().capturedEnd();
+            const QString arguments = source.mid(from, ClosingBracket(source, from, u'(', u')') - from);
+            for (const QString &text : ThaiLiterals(arguments))
+                found.append({file.key(), text});
+            for (auto name = messageFunction.globalMatch(arguments); name.hasNext();)
+                functions.insert(name.next().captured(1));
+        }
+    }
+    static const QRegularExpression definition(
+        QStringLiteral("QString\\s+(?:\\w+::)*(\\w+)\\s*\\([^;{)]*\\)\\s*(?:const\\s*)?\\{"));
+    for (auto file = sources.files.cbegin(); file != sources.files.cend(); ++file) {
+        const QString &source = file.value();
+        for (auto it = definition.globalMatch(source); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            for (const QString &text : ThaiLiteralsOfCall(source, match.capturedEnd()))
-                found.append({path.mid(root.size() + 1), text});
+            if (!functions.contains(match.captured(1)))
+                continue;
+            const qsizetype from = match.capturedEnd();
+            for (const QString &text : ThaiLiterals(source.mid(from, ClosingBracket(source, from, u'{', u'}') - from)))
+                found.append({file.key(), text});
         }
     }
     return found;
@@ -123,15 +180,17 @@ TEST(MessagesPage, NamesEveryThaiTextTheWindowsGiveTheDialogs)
 {
     const QList<WrittenText> texts = ThaiTextsGivenToTheDialogs();
     // The windows write many of their texts in place; finding none means the search went wrong.
-    ASSERT_GE(texts.size(), 20);
+    ASSERT_GE(texts.size(), 40);
     const QString page = MessagesPageHtml();
     QStringList missing;
     for (const WrittenText &written : texts)
         if (!OnThePage(written.text).match(page).hasMatch())
             missing.append(written.file + QStringLiteral(": ") + written.text);
     missing.removeDuplicates();
-    EXPECT_EQ(missing.join(u'\n').toStdString(), "")
-        << "give each a meaning and what to do in the message catalogue, then larderon-guide-tool messages";
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty())
+        << "give each a meaning and what to do in the message catalogue, then larderon-guide-tool messages:\n"
+        << missing.join(u'\n').toStdString();
 }
 
 TEST(MessagesPage, ThePagePatternFitsTheBracketedValues)
@@ -152,7 +211,7 @@ TEST(MessagesPage, ThePagePatternFitsTheBracketedValues)
         EXPECT_EQ(OnThePage(c.text).match(c.page).hasMatch(), c.found) << c.text.toStdString();
 }
 
-TEST(MessagesPage, TheSearchJoinsAdjacentLiteralsAndSkipsEnglish)
+TEST(MessagesPage, TheSearchJoinsAdjacentLiteralsStopsAtTheCallsEndAndSkipsEnglish)
 {
     const QString source = QStringLiteral(
         "f(this, QStringLiteral(\"ก \"\n  \"ข\\n\").arg(g(\"x\")), tr(\"English only\"), QString::fromUtf8(\"ค \\\"ง\\\"\")); h(\"จ\")");
