@@ -38,6 +38,7 @@ const QString kReports = QStringLiteral("รายงาน");
 const QString kStickers = QStringLiteral("พิมพ์บาร์โค้ด");
 const QString kPrinting = QStringLiteral("พิมพ์และส่งออกไฟล์");
 const QString kAudit = QStringLiteral("ประวัติการแก้ไขข้อมูล");
+const QString kCounts = QStringLiteral("[จำนวนรายการที่นำเข้า]");
 const QString kPrefix = QStringLiteral("[รหัสนำหน้า]");
 const QString kSize = QStringLiteral("[ขนาด]");
 const QString kTime = QStringLiteral("[เวลา]");
@@ -240,12 +241,22 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("มีผู้ใช้ชื่อนี้แล้ว ตั้งชื่อผู้ใช้อื่น แล้วบันทึกอีกครั้ง")},
         {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("บันทึกข้อมูลผู้ใช้ไม่ได้\n\n") + kReason,
          QStringLiteral("บันทึกผู้ใช้ไม่สำเร็จ เหตุผลอยู่ด้านล่าง สิ่งที่พิมพ์ยังอยู่ รอสักครู่แล้วบันทึกอีกครั้ง")},
+        {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("ยังไม่ได้กำหนดพนักงาน..."),
+         QStringLiteral("ผู้ใช้ต้องผูกกับพนักงานในทะเบียนพนักงาน เลือกพนักงานของผู้ใช้นี้ก่อน (ถ้ายังไม่มี ให้เพิ่มในทะเบียนพนักงาน)")},
+        {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("รหัสไม่เหมือนกัน ลองอีกครั้ง"),
+         QStringLiteral("รหัสผ่านที่พิมพ์สองช่องไม่ตรงกัน พิมพ์รหัสผ่านเดียวกันทั้งสองช่องอีกครั้ง")},
+        {QStringLiteral("access/passwd_full.cpp"), kUsers, QStringLiteral("กรุณากำหนดรหัสผ่าน"),
+         QStringLiteral("ผู้ใช้ทุกคนต้องมีรหัสผ่าน พิมพ์รหัสผ่านแล้วบันทึกอีกครั้ง")},
         {QStringLiteral("TPassWD_Full::defaultPasswordQuestion"), kUsers, QStringLiteral("รหัสผ่านนี้ยังเป็นรหัสเริ่มต้นที่แสดงอยู่บนหัวหน้าต่าง Login ใครก็เข้าระบบได้\nต้องการตั้งรหัสผ่านใหม่ตอนนี้หรือไม่ ?"),
          QStringLiteral("ผู้ดูแลระบบยังใช้รหัสผ่านเริ่มต้นซึ่งใครก็เห็นได้ ตอบ Yes แล้วตั้งรหัสผ่านใหม่ที่คนอื่นเดาไม่ได้")},
         {QStringLiteral("EditAuthority::refusedMessage"), kUsers, QStringLiteral("ข้อมูลไม่ถูกต้อง..."),
          QStringLiteral("ชื่อผู้ใช้หรือรหัสผ่านของหัวหน้างานไม่ถูกต้อง หรือผู้ใช้นั้นไม่มีสิทธิ์อนุมัติ ให้หัวหน้างานพิมพ์ชื่อและรหัสผ่านของตนเองอีกครั้ง")},
         {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("กรุณาเลือกไฟล์ที่จะนำเข้า"),
          QStringLiteral("ยังไม่ได้เลือกไฟล์ กดปุ่มเลือกไฟล์ แล้วเลือกไฟล์รายการที่จะนำเข้า")},
+        {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("นำเข้าข้อมูล %1 แถว ?\n(แถวที่ถูกปฏิเสธ %2 แถว จะไม่ถูกนำเข้า)").arg(kNumber, kNumber),
+         QStringLiteral("ถามก่อนนำเข้า ตัวเลขคือจำนวนแถวที่ผ่านการตรวจ บรรทัดที่สองแสดงเมื่อมีแถวที่ไม่ผ่าน ดูเหตุผลของแถวเหล่านั้นในตารางก่อน ตอบ Yes เพื่อนำเข้าเฉพาะแถวที่ผ่าน")},
+        {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("นำเข้าข้อมูลเรียบร้อย\n") + kCounts + QStringLiteral("\nเอกสารนำเข้าเลขที่ %1").arg(kDocumentNumber),
+         QStringLiteral("นำเข้าสำเร็จ ตัวเลขคือจำนวนรายการที่เพิ่มและแก้ไข เมื่อนำเข้ายอดยกมา โปรแกรมทำเอกสารนำเข้าเลขที่ที่แสดงให้ เปิดดูหรือพิมพ์ได้จากหน้าต่างเอกสาร")},
         {QStringLiteral("reports/reorder_window.cpp"), kReports, QStringLiteral("จำนวนสั่งไม่ถูกต้อง: %1").arg(kProducts),
          QStringLiteral("จำนวนที่จะสั่งของสินค้าเหล่านี้ติดลบ แก้จำนวนสั่งให้เป็น 0 หรือมากกว่า แล้วทำใบสั่งซื้ออีกครั้ง")},
         {QStringLiteral("NothingFoundMessage"), kReports, QStringLiteral("ไม่พบข้อมูลที่ค้นหา..."),

@@ -116,15 +116,28 @@ Sources ReadSources()
     return sources;
 }
 
+// The Thai texts a file gives the variable name, in "name = ...;" or "name += ...;".
+QStringList ThaiTextsGivenTo(const QString &name, const QString &source)
+{
+    const QRegularExpression assignment(QStringLiteral("\\b%1\\s*\\+?=(?!=)([^;]*);").arg(name));
+    QStringList texts;
+    for (auto it = assignment.globalMatch(source); it.hasNext();)
+        texts += ThaiLiterals(it.next().captured(1));
+    return texts;
+}
+
 // Every Thai text the program gives the dialogs port: written straight into a call of the port, or
 // returned by a function that such a call asks for its text and whose name says it gives one
-// ("BackupDoneText" in Dialogs().message(this, BackupDoneText(outcome))).
+// ("BackupDoneText" in Dialogs().message(this, BackupDoneText(outcome))), or put into a variable
+// that such a call is given.
 QList<WrittenText> ThaiTextsGivenToTheDialogs()
 {
     static const QRegularExpression call(
         QStringLiteral("Dialogs\\(\\)\\s*\\.\\s*(?:message|error|askYesNo|inputText)\\s*\\("));
     static const QRegularExpression messageFunction(
         QStringLiteral("\\b(\\w+(?:Text|Message|Question|Prompt|Title|Reminder|Notice))\\s*\\("));
+    // A variable given as a whole argument, "question" in Dialogs().askYesNo(this, question).
+    static const QRegularExpression wholeArgument(QStringLiteral("(?:^|,)\\s*([A-Za-z_]\\w*)\\s*(?=,|$)"));
     const Sources sources = ReadSources();
     QList<WrittenText> found;
     QSet<QString> functions;
@@ -139,6 +152,9 @@ QList<WrittenText> ThaiTextsGivenToTheDialogs()
                 found.append({file.key(), text});
             for (auto name = messageFunction.globalMatch(arguments); name.hasNext();)
                 functions.insert(name.next().captured(1));
+            for (auto name = wholeArgument.globalMatch(arguments); name.hasNext();)
+                for (const QString &text : ThaiTextsGivenTo(name.next().captured(1), source))
+                    found.append({file.key(), text});
         }
     }
     static const QRegularExpression definition(
@@ -217,4 +233,11 @@ TEST(MessagesPage, TheSearchJoinsAdjacentLiteralsStopsAtTheCallsEndAndSkipsEngli
         "f(this, QStringLiteral(\"ก \"\n  \"ข\\n\").arg(g(\"x\")), tr(\"English only\"), QString::fromUtf8(\"ค \\\"ง\\\"\")); h(\"จ\")");
     EXPECT_EQ(ThaiLiteralsOfCall(source, 2),
               QStringList({QStringLiteral("ก ข\n"), QStringLiteral("ค \"ง\"")}));
+}
+
+TEST(MessagesPage, TheSearchFollowsAVariableThroughItsAssignments)
+{
+    const QString source = QStringLiteral(
+        "QString text = QStringLiteral(\"ก\");\nif (text == \"ข\") text += tr(\"ค %1\").arg(n);\ncontext = \"ง\";\n");
+    EXPECT_EQ(ThaiTextsGivenTo(QStringLiteral("text"), source), QStringList({QStringLiteral("ก"), QStringLiteral("ค %1")}));
 }
