@@ -39,6 +39,9 @@ const QString kStickers = QStringLiteral("พิมพ์บาร์โค้�
 const QString kPrinting = QStringLiteral("พิมพ์และส่งออกไฟล์");
 const QString kAudit = QStringLiteral("ประวัติการแก้ไขข้อมูล");
 const QString kCounts = QStringLiteral("[จำนวนรายการที่นำเข้า]");
+const QString kSheet = QStringLiteral("[ชื่อแผ่นงาน]");
+const QString kStickerBox = QStringLiteral("[ระยะกั้นบน (Top) หรือ ระยะกั้นซ้าย (Left)]");
+const QString kEnglish = QStringLiteral("[ข้อความภาษาอังกฤษ]");
 const QString kPrefix = QStringLiteral("[รหัสนำหน้า]");
 const QString kSize = QStringLiteral("[ขนาด]");
 const QString kTime = QStringLiteral("[เวลา]");
@@ -46,6 +49,13 @@ const QString kLostRows = QStringLiteral("[รายการที่อ่า�
 const QString kBackup = QStringLiteral("สำรองและกู้คืนข้อมูล");
 const QString kTools = QStringLiteral("ตรวจสอบ ซ่อม และบีบอัดฐานข้อมูล");
 const RegisterMessages kRegisterMessages;
+
+// A sentence with the reason the system gave beneath it in brackets, as the program shows an
+// English reason after its Thai sentence.
+QString WithBracketedReason(const QString &sentence, const QString &reason)
+{
+    return sentence + QStringLiteral("\n(") + reason + QLatin1Char(')');
+}
 
 QString Shown(QString text)
 {
@@ -93,6 +103,8 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("จำนวนมากเกินกว่าที่โปรแกรมเก็บได้ ตรวจว่าพิมพ์ตัวเลขเกินหรือไม่")},
         {QStringLiteral("StockMessages::quantityDecimals"), kDocuments, Shown(quantityDecimals()),
          QStringLiteral("จำนวนมีทศนิยมได้ 2 ตำแหน่ง ปัดตัวเลขแล้วพิมพ์ใหม่")},
+        {QStringLiteral("EntryRules::quantity"), kDocuments, QStringLiteral("ตัวเลข...ไม่ถูกต้อง"),
+         QStringLiteral("จำนวนที่พิมพ์ไม่ใช่ตัวเลข พิมพ์จำนวนใหม่เป็นตัวเลข")},
         {QStringLiteral("StockMessages::notEnoughStock"), kDocuments, Shown(notEnoughStock()),
          QStringLiteral("สินค้าที่นับสต๊อกมีไม่พอจ่าย ยอดคงเหลือจะติดลบ ตรวจยอดคงเหลือ หรือทำใบนำเข้าก่อน")},
         {QStringLiteral("StockMessages::nothingToCorrect"), kDocuments, Shown(nothingToCorrect()),
@@ -223,6 +235,12 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("ผู้ใช้ของเครื่องนี้ไม่มีสิทธิ์เขียนโฟลเดอร์ข้อมูล ให้ผู้ดูแลเครื่องแก้สิทธิ์ของโฟลเดอร์")},
         {QStringLiteral("DamagedDataText"), kSaving, Shown(DamagedDataText()),
          QStringLiteral("ฐานข้อมูลเสียหาย ใช้ \"ตรวจสอบ/แก้ไข ฐานข้อมูล\" ซ่อมฐานข้อมูล หรือกู้คืนจากข้อมูลสำรอง")},
+        {QStringLiteral("WithThaiSentence"), kSaving, WithBracketedReason(QStringLiteral("ข้อความจากระบบ"), kEnglish),
+         QStringLiteral("ข้อความภาษาอังกฤษในวงเล็บมาจากระบบหรือฐานข้อมูล อ่านแล้วทำต่อได้ ถ้าไม่เข้าใจให้แจ้งผู้ดูแลระบบพร้อมข้อความนี้")},
+        {QStringLiteral("WithThaiSentence"), kSaving, WithBracketedReason(QStringLiteral("เกิดข้อผิดพลาด ทำรายการนี้ไม่สำเร็จ"), kEnglish),
+         QStringLiteral("รายการที่ทำอยู่ไม่สำเร็จ เหตุผลภาษาอังกฤษอยู่ในวงเล็บ ลองใหม่อีกครั้ง ถ้ายังไม่ได้ให้แจ้งผู้ดูแลระบบพร้อมข้อความนี้")},
+        {QStringLiteral("WithThaiSentence"), kSaving, WithBracketedReason(QStringLiteral("กรุณาตอบคำถามต่อไปนี้"), kEnglish),
+         QStringLiteral("คำถามจากระบบเป็นภาษาอังกฤษในวงเล็บ ตอบ Yes หรือ No ตามคำถาม ถ้าไม่แน่ใจให้ตอบ No แล้วถามผู้ดูแลระบบ")},
 
         {QStringLiteral("MissingHelpFileMessage"), kHelp, Shown(MissingHelpFileMessage(QStringLiteral("[ชื่อไฟล์]"))),
          QStringLiteral("ไฟล์ของคู่มือหายไปจากเครื่อง โปรแกรมยังทำงานต่อได้ ให้ผู้ดูแลเครื่องติดตั้งโปรแกรมใหม่")},
@@ -233,7 +251,7 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("บันทึกที่เก็บข้อมูลที่เลือกไม่สำเร็จ เหตุผลอยู่ในวงเล็บ (มักเป็นสิทธิ์เขียนโฟลเดอร์) ให้ผู้ดูแลเครื่องแก้ แล้วลองใหม่")},
         {QStringLiteral("NoFolderTypedText"), kDataPlace, QStringLiteral("กรุณาพิมพ์โฟลเดอร์ของข้อมูลก่อนทดสอบการติดต่อ"),
          QStringLiteral("ช่องโฟลเดอร์ข้อมูลยังว่าง พิมพ์หรือเลือกโฟลเดอร์ที่เก็บข้อมูล แล้วกดทดสอบอีกครั้ง")},
-        {QStringLiteral("CannotOpenDataText"), kDataPlace, QStringLiteral("เปิดฐานข้อมูลไม่ได้") + QStringLiteral("\n") + kReason,
+        {QStringLiteral("CannotOpenDataText"), kDataPlace, WithBracketedReason(QStringLiteral("เปิดฐานข้อมูลไม่ได้"), kReason),
          QStringLiteral("โปรแกรมเปิดฐานข้อมูลในโฟลเดอร์หรือเครื่องแม่ข่ายที่ตั้งไว้ไม่ได้ ตรวจว่าโฟลเดอร์ที่ใช้ร่วมกันหรือเครื่องแม่ข่ายเปิดอยู่และเข้าถึงได้ แล้วลองใหม่")},
         {QStringLiteral("WindowWithoutDataMessage"), kDataPlace, QStringLiteral("เปิดฐานข้อมูลไม่ได้ หน้าต่างนี้จะปิดลง\n(cannot open the database: %1)").arg(kReason),
          QStringLiteral("หน้าต่างนี้ปิดลงเพราะติดต่อฐานข้อมูลไม่ได้ ข้อมูลที่บันทึกแล้วไม่หาย ตรวจการเชื่อมต่อกับโฟลเดอร์ข้อมูลหรือเครื่องแม่ข่าย แล้วเปิดหน้าต่างใหม่")},
@@ -253,6 +271,34 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("ชื่อผู้ใช้หรือรหัสผ่านของหัวหน้างานไม่ถูกต้อง หรือผู้ใช้นั้นไม่มีสิทธิ์อนุมัติ ให้หัวหน้างานพิมพ์ชื่อและรหัสผ่านของตนเองอีกครั้ง")},
         {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("กรุณาเลือกไฟล์ที่จะนำเข้า"),
          QStringLiteral("ยังไม่ได้เลือกไฟล์ กดปุ่มเลือกไฟล์ แล้วเลือกไฟล์รายการที่จะนำเข้า")},
+        {QStringLiteral("SheetFailures::cannotOpen"), kImport, QStringLiteral("เปิดไฟล์ %1 ไม่ได้").arg(kFile),
+         QStringLiteral("เปิดไฟล์ที่เลือกไม่ได้ ตรวจว่าไฟล์ยังอยู่และไม่ได้เปิดค้างในโปรแกรมอื่น แล้วลองใหม่")},
+        {QStringLiteral("SheetFailures::empty"), kImport, QStringLiteral("ไฟล์ว่าง ไม่มีข้อมูลให้นำเข้า"),
+         QStringLiteral("ไฟล์ไม่มีข้อมูล ตรวจว่าเลือกไฟล์ถูก หรือบันทึกไฟล์จากโปรแกรมตารางคำนวณใหม่")},
+        {QStringLiteral("SheetFailures::headerOnly"), kImport, QStringLiteral("ไฟล์มีแต่หัวคอลัมน์ ไม่มีข้อมูลให้นำเข้า"),
+         QStringLiteral("ไฟล์มีแถวหัวคอลัมน์แต่ไม่มีรายการ ใส่รายการใต้หัวคอลัมน์แล้วนำเข้าใหม่")},
+        {QStringLiteral("SheetFailures::notASpreadsheet"), kImport, QStringLiteral("ไฟล์นี้ไม่ใช่ไฟล์ CSV หรือ XLSX"),
+         QStringLiteral("โปรแกรมนำเข้าได้เฉพาะไฟล์ CSV และ XLSX บันทึกไฟล์เป็นแบบใดแบบหนึ่งแล้วเลือกใหม่")},
+        {QStringLiteral("SheetFailures::damagedWorkbook"), kImport, QStringLiteral("ไฟล์ XLSX เสียหาย อ่านไม่ได้"),
+         QStringLiteral("ไฟล์เสีย เปิดในโปรแกรมตารางคำนวณแล้วบันทึกใหม่ หรือบันทึกเป็น CSV แล้วนำเข้า")},
+        {QStringLiteral("SheetFailures::unknownSheet"), kImport, QStringLiteral("ไม่พบแผ่นงาน %1 ในไฟล์").arg(kSheet),
+         QStringLiteral("ชื่อแผ่นงานที่พิมพ์ไม่มีในไฟล์ ตรวจชื่อแผ่นงาน (ตัวพิมพ์และเว้นวรรค) หรือเว้นว่างเพื่อใช้แผ่นแรก")},
+        {QStringLiteral("SheetFailures::unknownSheet"), kImport, QStringLiteral("ไม่พบแผ่นงาน %1 (ไฟล์ข้อความไม่มีแผ่นงาน)").arg(kSheet),
+         QStringLiteral("ไฟล์ CSV ไม่มีแผ่นงาน ลบชื่อแผ่นงานออกแล้วนำเข้าใหม่")},
+        {QStringLiteral("SheetFailures::cellTooLong"), kImport, QStringLiteral("แถวที่ %1 คอลัมน์ที่ %2 ข้อมูลยาวเกินไป").arg(kNumber, kNumber),
+         QStringLiteral("ช่องนี้ในไฟล์ยาวเกินกว่าจะเป็นข้อมูลจริง (มักเป็นไฟล์ผิดรูปแบบ) ตรวจช่องนั้นในไฟล์แล้วนำเข้าใหม่")},
+        {QStringLiteral("SheetFailures::wrongEncoding"), kImport, QStringLiteral("อ่านตัวอักษรในไฟล์ไม่ได้ กรุณาเลือกรหัสตัวอักษร (UTF-8 หรือ Windows-874)"),
+         QStringLiteral("ไฟล์ใช้รหัสตัวอักษรอื่น เลือกรหัสตัวอักษรอีกแบบในหน้าต่างนำเข้าแล้วตรวจใหม่")},
+        {QStringLiteral("Importer::dateWrong"), kImport, QStringLiteral("วันที่ไม่ถูกต้อง (%1)").arg(kDate),
+         QStringLiteral("วันที่ของยอดยกมาไม่ถูกต้อง พิมพ์เป็น วว/ดด/ปปปป (พ.ศ.)")},
+        {QStringLiteral("Importer::nothingToImport"), kImport, QStringLiteral("ไม่มีรายการที่นำเข้าได้ ไม่มีข้อมูลใดถูกบันทึก"),
+         QStringLiteral("ทุกแถวถูกปฏิเสธ ดูเหตุผลของแต่ละแถวในตาราง แก้ไฟล์แล้วนำเข้าใหม่")},
+        {QStringLiteral("Importer::numbersUsedUp"), kImport, QStringLiteral("เลขที่เอกสารนำเข้าเต็มแล้ว ไม่มีข้อมูลใดถูกบันทึก"),
+         QStringLiteral("เลขที่ใบนำเข้าใช้หมดแล้ว ให้ผู้ดูแลระบบเปลี่ยนรหัสนำหน้าเลขที่ในการตั้งค่าระบบ แล้วนำเข้าใหม่")},
+        {QStringLiteral("ImportWriteFailure"), kImport, QStringLiteral("นำเข้าข้อมูลไม่สำเร็จ ไม่มีข้อมูลใดถูกบันทึก: ") + kReason,
+         QStringLiteral("บันทึกไม่สำเร็จ ไม่มีรายการใดถูกนำเข้าครึ่ง ๆ กลาง ๆ อ่านเหตุผลต่อท้าย แก้แล้วนำเข้าใหม่ทั้งไฟล์")},
+        {QStringLiteral("ImportCancelled"), kImport, QStringLiteral("ยกเลิกการนำเข้า ไม่มีข้อมูลใดถูกบันทึก"),
+         QStringLiteral("หยุดการนำเข้าตามที่สั่ง ข้อมูลยังเป็นอย่างเดิม นำเข้าใหม่ได้เมื่อพร้อม")},
         {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("นำเข้าข้อมูล %1 แถว ?\n(แถวที่ถูกปฏิเสธ %2 แถว จะไม่ถูกนำเข้า)").arg(kNumber, kNumber),
          QStringLiteral("ถามก่อนนำเข้า ตัวเลขคือจำนวนแถวที่ผ่านการตรวจ บรรทัดที่สองแสดงเมื่อมีแถวที่ไม่ผ่าน ดูเหตุผลของแถวเหล่านั้นในตารางก่อน ตอบ Yes เพื่อนำเข้าเฉพาะแถวที่ผ่าน")},
         {QStringLiteral("spreadsheet/import_window.cpp"), kImport, QStringLiteral("นำเข้าข้อมูลเรียบร้อย\n") + kCounts + QStringLiteral("\nเอกสารนำเข้าเลขที่ %1").arg(kDocumentNumber),
@@ -267,6 +313,14 @@ const QList<CatalogueMessage> &MessageCatalogue()
          QStringLiteral("ทำใบสั่งซื้อจากรายการสินค้าถึงจุดสั่งซื้อเรียบร้อย เปิดดู แก้ไข หรือพิมพ์ใบสั่งซื้อตามเลขที่ที่แสดง")},
         {QStringLiteral("stickers/print_barcode.cpp"), kStickers, QStringLiteral("ไม่พบรายการสินค้าของเอกสารรับเข้าเลขที่ %1").arg(kDocumentNumber),
          QStringLiteral("เอกสารรับเข้าเลขที่นี้ไม่มีหรือไม่มีรายการสินค้า ตรวจเลขที่เอกสารแล้วพิมพ์ใหม่")},
+        {QStringLiteral("StickerLengthProblem"), kStickers, QStringLiteral("พิมพ์เฉพาะรหัส EAN 13 เท่านั้น ..."),
+         QStringLiteral("บาร์โค้ด EAN 13 ต้องใช้รหัสสินค้ายาว 13 หลัก เลือกบาร์โค้ดแบบ Code 128 สำหรับรหัสอื่น")},
+        {QStringLiteral("StickerLengthProblem"), kStickers, QStringLiteral("พิมพ์รหัสเฉพาะที่มีจำนวนหลักเป็นเลขคู่ เท่านั้น  เช่น 2, 4 , 6, 8, 10, หรือ 12 หลัก ..."),
+         QStringLiteral("บาร์โค้ดแบบนี้พิมพ์ได้เฉพาะรหัสที่ยาว 2 4 6 8 10 หรือ 12 หลัก ใช้สินค้ารหัสที่ยาวตามนี้ หรือเลือกบาร์โค้ดแบบ EAN 13")},
+        {QStringLiteral("PlacementProblem"), kStickers, QStringLiteral("%1 ต้องไม่น้อยกว่า 0 มม. ...").arg(kStickerBox),
+         QStringLiteral("ระยะกั้นติดลบไม่ได้ พิมพ์ระยะเป็น 0 หรือมากกว่า")},
+        {QStringLiteral("PlacementProblem"), kStickers, QStringLiteral("%1 ต้องอยู่ระหว่าง 0 ถึง %2 มม. สติกเกอร์จึงจะอยู่บนแผ่นทั้งหมด ...").arg(kStickerBox, kNumber),
+         QStringLiteral("ระยะกั้นมากเกินไป สติกเกอร์แถวท้ายจะพิมพ์ตกขอบแผ่น ลดระยะให้อยู่ในช่วงที่บอก แล้วลองพิมพ์ทดสอบ")},
         {QStringLiteral("printing/print_request.cpp"), kPrinting, QStringLiteral("พิมพ์เอกสารเลขที่ %1 ไม่ได้\n%2").arg(kDocumentNumber, kReason),
          QStringLiteral("เตรียมหน้าพิมพ์ของเอกสารไม่สำเร็จ เอกสารยังบันทึกอยู่ครบ อ่านเหตุผลบรรทัดถัดไป แล้วสั่งพิมพ์ใหม่จากหน้าต่างเอกสาร")},
         {QStringLiteral("report/report_preview.cpp"), kPrinting, NoPrinterMessage() + QStringLiteral("\nต้องการบันทึกเป็นไฟล์ PDF แทนหรือไม่"),

@@ -128,8 +128,8 @@ QStringList ThaiTextsGivenTo(const QString &name, const QString &source)
 
 // Every Thai text the program gives the dialogs port: written straight into a call of the port, or
 // returned by a function that such a call asks for its text and whose name says it gives one
-// ("BackupDoneText" in Dialogs().message(this, BackupDoneText(outcome))), or put into a variable
-// that such a call is given.
+// ("BackupDoneText" in Dialogs().message(this, BackupDoneText(outcome))), put into a variable
+// that such a call is given, or made into a failure or a problem that a window shows.
 QList<WrittenText> ThaiTextsGivenToTheDialogs()
 {
     static const QRegularExpression call(
@@ -157,13 +157,16 @@ QList<WrittenText> ThaiTextsGivenToTheDialogs()
                     found.append({file.key(), text});
         }
     }
-    static const QRegularExpression definition(
-        QStringLiteral("QString\\s+(?:\\w+::)*(\\w+)\\s*\\([^;{)]*\\)\\s*(?:const\\s*)?\\{"));
+    // Every text passes the port's own WithThaiSentence, which may put a Thai sentence before it.
+    functions.insert(QStringLiteral("WithThaiSentence"));
+    // A function that gives a failure or a problem gives its Thai text to the window that shows it.
+    static const QRegularExpression definition(QStringLiteral(
+        "\\b(QString|\\w+(?:Failure|Problem))\\s+(?:\\w+::)*(\\w+)\\s*\\([^;{)]*\\)\\s*(?:const\\s*)?\\{"));
     for (auto file = sources.files.cbegin(); file != sources.files.cend(); ++file) {
         const QString &source = file.value();
         for (auto it = definition.globalMatch(source); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            if (!functions.contains(match.captured(1)))
+            if (match.captured(1) == QStringLiteral("QString") && !functions.contains(match.captured(2)))
                 continue;
             const qsizetype from = match.capturedEnd();
             for (const QString &text : ThaiLiterals(source.mid(from, ClosingBracket(source, from, u'{', u'}') - from)))
