@@ -140,7 +140,7 @@ bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, Q
 {
     rows->clear();
     // Only the columns the rows carry cross to the program, the stock on hand summed by the
-    // engine from the product's one totals row; the key is computed again only where it is shown.
+    // engine from the product's one totals row; the key is selected only for the full rows.
     const bool full = detail == ExpiryDetail::Full;
     QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.expire, "
                                         "coalesce(p.pro_total,0) + coalesce(t.qty_in,0) - coalesce(t.qty_out,0) ")};

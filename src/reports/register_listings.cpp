@@ -96,8 +96,8 @@ const RowColumns<ProductListRow> &ProductListColumns()
 
 namespace {
 
-// sums looks up the products without a totals row of their own; without it, they are read at the
-// first such product.
+// sums looks up the products without a totals row of their own; without it, every total is read
+// for them once the rows are read, and only when there is such a product.
 bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch search, const QString &text,
                   ProductSort sort, QList<ProductListRow> *rows, QString *error)
 {
