@@ -323,14 +323,15 @@ bool GenerateShopData(const QString &dir, const GeneratorOptions &options,
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.document < b.document; });
 
     // A shop's old purchase orders have long been received or closed: only the newest ones, whose
-    // lines make up at most a fiftieth of all lines (20,000 of 1,000,000), are still open; every
-    // order dated before the newest that no longer fits is closed.
+    // lines make up at most a fiftieth of all lines and never more than 20,000 (what a busy shop
+    // has on order whatever its years of history), are still open; every order dated before the
+    // newest that no longer fits is closed.
     std::vector<int> lineCounts(options.documents, 0);
     for (const Line &line : lines)
         ++lineCounts[line.document];
     std::vector<bool> closedOrder(options.documents, false);
     {
-        const long long openLimit = options.lines / 50;
+        const long long openLimit = std::min<long long>(options.lines / 50, 20000);
         long long openLines = 0;
         bool cut = false;
         for (int i = options.documents - 1; i >= 0; --i) {
