@@ -7,12 +7,20 @@
 #include "common/dates.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
+#include "reports/find_product_code.h"
 #include "reports/movement_analysis.h"
 #include "reports/movement_listing.h"
 #include "reports/product_lists.h"
 #include "reports/register_listings.h"
 #include "reports/stock_card_data.h"
+#include "ui/fake_dialogs.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableView>
 
 namespace {
 
@@ -135,6 +143,37 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return SearchProducts(db, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 50 ms")});
+        // The same search in the product listing window, from the click on "6. ทั้งหมด" to its list
+        // holding the rows and painted once: the read above is part of it. A fresh window each
+        // time, as a user opens it; opening and closing it are not timed. A failure would show in
+        // the error box: it is recorded here rather than waiting for a click.
+        FakeDialogs dialogs;
+        QList<double> times;
+        for (int i = 0; ok && i < repeat; ++i) {
+            Tfind_product_code window;
+            if (!window.connected()) {
+                failure = QStringLiteral("the product listing window found no data folder");
+                ok = false;
+                break;
+            }
+            window.show();
+            QCoreApplication::processEvents();
+            QAbstractButton *all = window.searchChoice()->button(int(ProductSearch::All));
+            QElapsedTimer timer;
+            timer.start();
+            all->click();
+            QCoreApplication::processEvents();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (window.list()->model()->rowCount() == 0) {
+                failure = dialogs.shown().isEmpty() ? QStringLiteral("the product listing window listed no product")
+                                                    : dialogs.shown().last();
+                ok = false;
+            }
+            times.append(ms);
+            window.close();
+        }
+        rows->append({QStringLiteral("product listing window (all products)"), Median(times), listing,
+                      QStringLiteral("<= 50 ms")});
     }
 
     // What is on order of every product: one grouped pass over the purchase-order lines is the

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -47,8 +47,9 @@ Tfind_product_code::Tfind_product_code(QWidget *parent)
     connect(m_text, &QLineEdit::returnPressed, this, &Tfind_product_code::runSearch);
     connect(m_search, &QButtonGroup::idClicked, this, &Tfind_product_code::SearchChoiceClick);
     connect(m_sort, &QButtonGroup::idClicked, this, &Tfind_product_code::runSearch);
-    connect(list(), &QTableWidget::cellClicked, this, &Tfind_product_code::ListCellClick);
-    connect(list(), &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ListDoubleClick(row); });
+    connect(list(), &QTableView::clicked, this,
+            [this](const QModelIndex &index) { ListCellClick(index.row(), index.column()); });
+    connect(list(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) { ListDoubleClick(index.row()); });
     connect(m_print, &QPushButton::clicked, this, &Tfind_product_code::PrintClick);
     connect(m_export, &QPushButton::clicked, this, &Tfind_product_code::ExportClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
 
 LineHistoryWindow::LineHistoryWindow(const QString &objectName, const Subject &subject, QWidget *parent)
     : ReportWindow(objectName, QString(), parent)

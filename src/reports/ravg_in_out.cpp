@@ -7,7 +7,7 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 TRavg_in_out::TRavg_in_out(QWidget *parent) : ReportWindow(QStringLiteral("TRavg_in_out"), caption(), parent)
 {

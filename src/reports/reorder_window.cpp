@@ -46,8 +46,10 @@ TPoint::TPoint(QWidget *parent) : ReportWindow(QStringLiteral("TPoint"), caption
                        {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า")}, 0);
     m_rule = addChoice(1, QStringLiteral("  นับยอด  "), {QStringLiteral("คงเหลือ + ค้างรับ"), QStringLiteral("คงเหลือ")}, 0);
 
-    QTableWidget *grid = list();
-    grid->setColumnCount(8);
+    // The list is a sheet: a tick, a supplier box and an editable quantity on each row.
+    m_grid = new QTableWidget(0, 8, this);
+    replaceList(m_grid);
+    QTableWidget *grid = m_grid;
     grid->setHorizontalHeaderLabels({QStringLiteral("สั่ง"), QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"),
                                      QStringLiteral("จุดสั่งซื้อ"), QStringLiteral("คงเหลือ"), QStringLiteral("ค้างรับ"),
                                      QStringLiteral("ผู้จำหน่าย"), QStringLiteral("จำนวนสั่ง")});
@@ -74,7 +76,7 @@ TPoint::TPoint(QWidget *parent) : ReportWindow(QStringLiteral("TPoint"), caption
 
 QComboBox *TPoint::supplierBox(int row) const
 {
-    return qobject_cast<QComboBox *>(list()->cellWidget(row, SupplierColumn));
+    return qobject_cast<QComboBox *>(m_grid->cellWidget(row, SupplierColumn));
 }
 
 void TPoint::ReportClick()
@@ -112,7 +114,7 @@ bool TPoint::readList()
 void TPoint::showSuggestions()
 {
     m_filling = true;
-    QTableWidget *grid = list();
+    QTableWidget *grid = m_grid;
     grid->setRowCount(0);
     grid->setRowCount(int(m_suggested.size()));
     for (int row = 0; row < m_suggested.size(); ++row) {
@@ -147,7 +149,7 @@ void TPoint::showSuggestions()
 QList<SuggestedLine> TPoint::tickedLines() const
 {
     QList<SuggestedLine> lines;
-    QTableWidget *grid = list();
+    QTableWidget *grid = m_grid;
     for (int row = 0; row < grid->rowCount() && row < m_suggested.size(); ++row) {
         if (grid->item(row, TickColumn)->checkState() != Qt::Checked)
             continue;
@@ -168,7 +170,7 @@ ChartSpec TPoint::chartSpec() const
     spec.title = QStringLiteral("คงเหลือ + ค้างรับ เทียบจุดสั่งซื้อ");
     ChartSpec::BarSet stock{QStringLiteral("คงเหลือ + ค้างรับ"), {}};
     ChartSpec::BarSet point{QStringLiteral("จุดสั่งซื้อ"), {}};
-    QTableWidget *grid = list();
+    QTableWidget *grid = m_grid;
     for (int row = 0; row < grid->rowCount() && row < m_list.rows.size(); ++row) {
         if (grid->item(row, TickColumn)->checkState() != Qt::Checked)
             continue;

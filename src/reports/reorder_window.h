@@ -9,6 +9,7 @@ class ChartPanel;
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
+class QTableWidget;
 
 // The reorder list window: lists and prints the products whose stock on hand (with what is on
 // order, unless the user chooses the stock on hand alone) is down to their reorder point, each
@@ -33,6 +34,8 @@ public:
     QPushButton *reportButton() const { return m_report; }
     QPushButton *makeOrdersButton() const { return m_makeOrders; }
     ChartPanel *chart() const { return m_chart; }
+    // The list: a sheet of the products to order, one row each.
+    QTableWidget *grid() const { return m_grid; }
     // The supplier box of a row (its first item is the empty choice).
     QComboBox *supplierBox(int row) const;
     // The list the last "&รายงาน" printed.
@@ -54,6 +57,7 @@ private:
     QPushButton *m_report = nullptr;
     QPushButton *m_makeOrders = nullptr;
     ChartPanel *m_chart = nullptr;
+    QTableWidget *m_grid = nullptr;
     PostedSumsLookup m_sums;
     ReorderList m_list;
     QList<SuggestedLine> m_suggested;

@@ -2,7 +2,6 @@
 
 #include "db/data_connection.h"
 #include "engine/statistics.h"
-#include "report/field_text.h"
 #include "report/printers.h"
 #include "report/report_layout.h"
 #include "ui/busy_cursor.h"
@@ -26,20 +25,33 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// Every list of a report window: read-only, one whole row selected, no row numbers, the last column
+// to the right edge.
+void SetUpList(QTableView *list)
+{
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace
 
 ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QWidget *parent) : QWidget(parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
     m_layout = new QVBoxLayout(this);
-    m_list = new QTableWidget(0, 0, this);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = new QTableView(this);
+    m_model = new ReportListModel(this);
+    m_list->setModel(m_model);
+    SetUpList(m_list);
     m_layout->addWidget(m_list, 1);
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);
@@ -197,6 +209,17 @@ void ReportWindow::setChoiceTitle(QButtonGroup *choice, const QString &title)
         box->setTitle(title);
 }
 
+void ReportWindow::replaceList(QTableView *view)
+{
+    if (view == m_list)
+        return;
+    SetUpList(view);
+    QLayoutItem *old = m_layout->replaceWidget(m_list, view);
+    delete old;
+    delete m_list;
+    m_list = view;
+}
+
 void ReportWindow::putListOnPage(const QString &caption)
 {
     if (m_pages)
@@ -242,34 +265,24 @@ void ReportWindow::showCaptionNow(const QString &caption)
 
 void ReportWindow::setColumns(const QList<ListColumn> &columns)
 {
-    m_columns = columns;
-    m_list->setColumnCount(int(columns.size()));
-    QStringList captions;
-    for (const ListColumn &c : columns)
-        captions.append(c.caption);
-    m_list->setHorizontalHeaderLabels(captions);
+    m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         m_list->setColumnHidden(i, columns.at(i).hidden);
 }
 
 void ReportWindow::showRows(const QList<QVariantMap> &rows)
 {
-    fillList(int(rows.size()), [&](int row, int column) { return rows.at(row).value(m_columns.at(column).column); });
+    QStringList names;
+    for (const ListColumn &column : m_model->columns())
+        names.append(column.column);
+    fillList(int(rows.size()), [rows, names](int row, int column) {
+        return column < names.size() ? rows.at(row).value(names.at(column)) : QVariant();
+    });
 }
 
-void ReportWindow::fillList(int count, const std::function<QVariant(int row, int column)> &value)
+void ReportWindow::fillList(int count, ReportListModel::CellValue value)
 {
-    m_list->setRowCount(0);
-    m_list->setRowCount(count);
-    for (int r = 0; r < count; ++r) {
-        for (int c = 0; c < m_columns.size(); ++c) {
-            const ListColumn &column = m_columns.at(c);
-            auto *item = new QTableWidgetItem(FieldText(value(r, c), column.mask));
-            if (!column.mask.isEmpty())
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_list->setItem(r, c, item);
-        }
-    }
+    m_model->setRows(count, std::move(value));
 }
 
 bool ReportWindow::runQuery(const std::function<bool(QSqlDatabase db, QString *error)> &work)

@@ -3,6 +3,7 @@
 #include "report/query_rows.h"
 #include "report/report_model.h"
 #include "report/report_preview.h"
+#include "reports/report_list_model.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -25,24 +26,8 @@ class QPushButton;
 class QMdiSubWindow;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QVBoxLayout;
-
-// One column of a report window's list: its caption, the row's column it shows (upper case, as
-// RowFromRecord names it) and the number mask of its values; a hidden column exists but is not
-// shown.
-struct ListColumn
-{
-    ListColumn(QString caption, QString column, QString mask = {}, bool hidden = false)
-        : caption(std::move(caption)), column(std::move(column)), mask(std::move(mask)), hidden(hidden)
-    {
-    }
-
-    QString caption;
-    QString column;
-    QString mask;
-    bool hidden = false;
-};
 
 // What every report window shares: its own connection, opened when it is created and closed when
 // it closes; a bar of rows of controls at the top (date pickers, boxes, choices, the process and
@@ -55,7 +40,7 @@ class ReportWindow : public QWidget
 public:
     ~ReportWindow() override;
 
-    QTableWidget *list() const { return m_list; }
+    QTableView *list() const { return m_list; }
     QStatusBar *statusBar() const { return m_statusBar; }
     // Printers and PDF file names (the system's; tests give their own).
     void setOutput(PreviewOutput output) { m_output = std::move(output); }
@@ -83,6 +68,9 @@ protected:
     QGroupBox *addFrame(int row, const QString &title);
     // The title of a choice made by addChoice.
     static void setChoiceTitle(QButtonGroup *choice, const QString &title);
+    // Puts view where the list was, set up as the list was, for a window whose list is a sheet of
+    // its own (before the list is put on a page); list() is then view, and showRows shows nothing.
+    void replaceList(QTableView *view);
     // Puts the list on a tab page of that caption (the window's only page).
     void putListOnPage(const QString &caption);
     // Lays widget over the list, the list's size, on top.
@@ -103,7 +91,7 @@ protected:
     void showCaptionNow(const QString &caption);
 
     void setColumns(const QList<ListColumn> &columns);
-    // Fills the list with rows (values formatted with the columns' masks).
+    // Fills the list with rows (values formatted with the columns' masks as they are shown).
     void showRows(const QList<QVariantMap> &rows);
     // The same from rows read into structs: each list column shows the rows' column of its name
     // (empty where the rows have none).
@@ -111,10 +99,11 @@ protected:
     void showRows(const QList<Row> &rows, const RowColumns<Row> &columns)
     {
         QList<QVariant (*)(const Row &)> shown;
-        for (const ListColumn &column : std::as_const(m_columns))
+        for (const ListColumn &column : m_model->columns())
             shown.append(RowColumnValue(columns, column.column));
-        fillList(int(rows.size()), [&](int row, int column) {
-            return shown.at(column) ? shown.at(column)(rows.at(row)) : QVariant();
+        // The list holds the rows (shared, not copied) and formats a cell when it is shown.
+        fillList(int(rows.size()), [rows, shown](int row, int column) {
+            return column < shown.size() && shown.at(column) ? shown.at(column)(rows.at(row)) : QVariant();
         });
     }
 
@@ -136,18 +125,18 @@ protected:
 
 private:
     QHBoxLayout *barRow(int row);
-    void fillList(int count, const std::function<QVariant(int row, int column)> &value);
+    void fillList(int count, ReportListModel::CellValue value);
     void closeConnection();
 
     std::unique_ptr<Connection> m_connection;
     PreviewOutput m_output = PreviewOutput::system();
     QVBoxLayout *m_layout = nullptr;
     QList<QHBoxLayout *> m_barRows;
-    QTableWidget *m_list = nullptr;
+    QTableView *m_list = nullptr;
+    ReportListModel *m_model = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QTabWidget *m_pages = nullptr;
     QPushButton *m_processButton = nullptr;
-    QList<ListColumn> m_columns;
     bool m_closed = false;
     bool m_placeOnActivation = false;
     QMdiSubWindow *m_placedFrame = nullptr;

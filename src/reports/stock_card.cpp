@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -58,7 +58,7 @@ TStock_Card::TStock_Card(QWidget *parent) : ReportWindow(QStringLiteral("TStock_
     connect(m_start, &DatePicker::doubleClicked, this, &TStock_Card::StartPickerChosen);
     connect(m_process, &QPushButton::clicked, this, &TStock_Card::ProcessClick);
     connect(m_product, &QComboBox::activated, this, &TStock_Card::ProductBoxChosen);
-    connect(list(), &QTableWidget::cellClicked, this, [this](int row, int) { ListClick(row); });
+    connect(list(), &QTableView::clicked, this, [this](const QModelIndex &index) { ListClick(index.row()); });
     connect(m_view, &QPushButton::clicked, this, &TStock_Card::ViewClick);
     connect(m_print, &QPushButton::clicked, this, &TStock_Card::PrintClick);
     connect(m_detail, &QPushButton::clicked, this, &TStock_Card::DetailClick);

@@ -164,7 +164,7 @@ TEST_F(ReorderOrdersTest, TheBalanceRuleStillShowsAndTakesOffWhatIsOnOrder)
     window.ruleChoice()->button(1)->click();
     window.reportButton()->click();
     qDeleteAll(OpenPreviews());
-    QTableWidget *grid = window.list();
+    QTableWidget *grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, TPoint::OnHandColumn)->text(), QStringLiteral("1.00"));
     EXPECT_EQ(grid->item(0, TPoint::OnOrderColumn)->text(), QStringLiteral("4.00"));
@@ -208,7 +208,7 @@ TEST_F(ReorderOrdersTest, TheWindowMakesTheOrdersOfTheTickedRows)
     EXPECT_EQ(printedCharts, 1);
     qDeleteAll(OpenPreviews());
 
-    QTableWidget *grid = window.list();
+    QTableWidget *grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 3);
     const struct
     {

@@ -17,6 +17,7 @@
 #include "ui/date_picker.h"
 #include "ui/fake_dialogs.h"
 #include "ui/search_panel.h"
+#include "list_cells.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,7 +31,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -130,12 +131,12 @@ TEST_F(AnalysisTest, SummaryCountsPostedLinesInOneRowPerProduct)
     window.reportButton()->click();
     EXPECT_EQ(dialogs.messages(), QStringList({"ไม่มีข้อมูลรายงาน..."}));
     window.processButton()->click();
-    ASSERT_EQ(window.list()->rowCount(), 3);
-    EXPECT_EQ(window.list()->item(0, 1)->text(), QStringLiteral("บริการ")) << "by name first";
+    ASSERT_EQ(RowCount(window.list()), 3);
+    EXPECT_EQ(CellText(window.list(), 0, 1), QStringLiteral("บริการ")) << "by name first";
     for (int column : {3, 4, 5})
-        EXPECT_EQ(window.list()->item(0, column)->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(CellText(window.list(), 0, column), QStringLiteral("0.00"));
     window.sortChoice()->button(1)->click();
-    EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("1zx952"));
+    EXPECT_EQ(CellText(window.list(), 0, 0), QStringLiteral("1zx952"));
 
     // The chart waits for the rows to show, then draws the products that moved most (what moved
     // nothing is left out), most first, whichever order the list has.
@@ -262,7 +263,7 @@ TEST_F(AnalysisTest, PartyHistoryFiltersByTheNameWrittenOnTheHeader)
     Trep_history_na window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral(" รายงานประวัติการนำเข้า โดยชื่อผู้นำเข้า  "));
     EXPECT_EQ(window.searchFrame()->title(), QStringLiteral("  ค้นหาชื่อผู้นำเข้า"));
-    EXPECT_EQ(window.list()->horizontalHeaderItem(0)->text(), QStringLiteral("ชื่อผู้นำเข้า"));
+    EXPECT_EQ(HeaderText(window.list(), 0), QStringLiteral("ชื่อผู้นำเข้า"));
     window.nameBox()->setText(QStringLiteral("ร้าน"));
     emit window.nameBox()->returnPressed();
     EXPECT_EQ(window.chosen(), std::optional<QString>(QStringLiteral("ร้านเอ")));
@@ -272,7 +273,7 @@ TEST_F(AnalysisTest, PartyHistoryFiltersByTheNameWrittenOnTheHeader)
 
     window.directionChoice()->button(1)->click();
     EXPECT_EQ(window.windowTitle(), QStringLiteral(" รายงานประวัติการจำหน่าย โดยชื่อผู้เบิก "));
-    EXPECT_EQ(window.list()->horizontalHeaderItem(0)->text(), QStringLiteral("ชื่อผู้เบิก"));
+    EXPECT_EQ(HeaderText(window.list(), 0), QStringLiteral("ชื่อผู้เบิก"));
     EXPECT_EQ(dialogs.messages(), QStringList({"ไม่พบข้อมูลที่ค้นหา..."})) << "ร้านเอ issued nothing";
     window.scopeChoice()->button(0)->click();
     EXPECT_EQ(Column(window.rows(), "CUST_NAME"), QStringList({"1zx952", "ฝ่ายขาย สาขา 2"}));
@@ -472,11 +473,11 @@ TEST_F(ProjectTest, WindowShowsTheReportButtonOnlyWithRows)
     EXPECT_EQ(window.fromPicker()->date(), QDate::currentDate());
     window.fromPicker()->setDate(QDate(2008, 2, 29));
     window.toPicker()->choose(QDate(2008, 1, 1));
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
     EXPECT_FALSE(window.reportButton()->isVisibleTo(&window));
     window.fromPicker()->choose(QDate(2008, 1, 1));
     window.toPicker()->choose(QDate(2008, 1, 31));
-    EXPECT_EQ(window.list()->rowCount(), 28);
+    EXPECT_EQ(RowCount(window.list()), 28);
     EXPECT_TRUE(window.reportButton()->isVisibleTo(&window));
     window.reportButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
@@ -512,7 +513,7 @@ TEST_F(ProjectTest, LinesOfNoProjectGiveOneEmptyEntryFirst)
     // The empty entry looks for a single blank, which no line carries.
     window.fromPicker()->setDate(QDate(2008, 1, 1));
     window.toPicker()->choose(QDate(2008, 1, 31));
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
 }
 

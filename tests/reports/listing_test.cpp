@@ -13,6 +13,7 @@
 #include "test_engine.h"
 #include "ui/date_picker.h"
 #include "ui/fake_dialogs.h"
+#include "list_cells.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,7 +22,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -189,7 +190,7 @@ TEST_F(ListingTest, WindowListsExportsAndReports)
     for (int i = 0; i < window.groupBox()->count(); ++i)
         groups.append(window.groupBox()->itemText(i));
     EXPECT_EQ(groups, QStringList({"ทั้งหมด", "FOOD", "STAT"}));
-    EXPECT_EQ(window.list()->rowCount(), 0) << "nothing is listed before the first run";
+    EXPECT_EQ(RowCount(window.list()), 0) << "nothing is listed before the first run";
     EXPECT_FALSE(window.exportButton()->isEnabled());
 
     window.report1Button()->click();
@@ -202,11 +203,11 @@ TEST_F(ListingTest, WindowListsExportsAndReports)
     // The range chosen in a picker runs the listing again, a group typed into the box too.
     window.fromPicker()->setDate(QDate(2008, 1, 15));
     window.toPicker()->choose(QDate(2008, 2, 15));
-    EXPECT_EQ(window.list()->rowCount(), 3);
-    EXPECT_EQ(window.list()->item(1, 3)->text(), QStringLiteral("ปากกา \"ดี\""));
-    EXPECT_EQ(window.list()->item(2, 5)->text(), QStringLiteral("3.50"));
+    EXPECT_EQ(RowCount(window.list()), 3);
+    EXPECT_EQ(CellText(window.list(), 1, 3), QStringLiteral("ปากกา \"ดี\""));
+    EXPECT_EQ(CellText(window.list(), 2, 5), QStringLiteral("3.50"));
     window.groupBox()->setEditText(QStringLiteral("XYZ"));
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
     EXPECT_FALSE(window.exportButton()->isEnabled());
     window.groupBox()->setEditText(AllGroupsText());
     window.sortChoice()->button(1)->click();
@@ -230,9 +231,9 @@ TEST_F(ListingTest, AGroupPickedFromTheListRunsTheListingOnce)
     TBest_Buy window;
     window.fromPicker()->setDate(QDate(2008, 1, 15));
     window.toPicker()->choose(QDate(2008, 2, 15));
-    ASSERT_EQ(window.list()->rowCount(), 3);
+    ASSERT_EQ(RowCount(window.list()), 3);
     int runs = 0;
-    QObject::connect(window.list()->model(), &QAbstractItemModel::rowsInserted, [&runs] { ++runs; });
+    QObject::connect(window.list()->model(), &QAbstractItemModel::modelReset, [&runs] { ++runs; });
 
     // Down picks the next group ("FOOD") as a choice from the list does: text and choice at once.
     QTest::keyClick(window.groupBox(), Qt::Key_Down);

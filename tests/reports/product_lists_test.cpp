@@ -9,11 +9,12 @@
 #include "reports/reorder_window.h"
 #include "ui/date_picker.h"
 #include "ui/fake_dialogs.h"
+#include "list_cells.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -385,9 +386,9 @@ TEST_F(ExpiryTest, WindowListsOnCreationAndAgainOnEachChoice)
     window.datePicker()->choose(QDate(2009, 12, 31));
     window.sortChoice()->button(1)->click();
     EXPECT_EQ(Codes(window.rows()), QStringList({"E-2", "E-3", "E-1", "E-4"}));
-    ASSERT_EQ(window.list()->rowCount(), 4);
-    EXPECT_EQ(window.list()->horizontalHeaderItem(3)->text(), QStringLiteral("จำนวนที่มีอยู่"));
-    EXPECT_EQ(window.list()->item(1, 3)->text(), QStringLiteral("11"));
+    ASSERT_EQ(RowCount(window.list()), 4);
+    EXPECT_EQ(HeaderText(window.list(), 3), QStringLiteral("จำนวนที่มีอยู่"));
+    EXPECT_EQ(CellText(window.list(), 1, 3), QStringLiteral("11"));
 
     window.reportButton()->click();
     ReportPreview *preview = TakePreview();

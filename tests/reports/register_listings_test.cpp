@@ -13,13 +13,14 @@
 #include "reports/register_listings.h"
 #include "run_larderon.h"
 #include "ui/fake_dialogs.h"
+#include "list_cells.h"
 
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -135,8 +136,8 @@ TEST_F(ProductListingTest, ProductsWithoutATotalsRowOfTheirOwnAmongTheOthers)
     for (const QVariantMap &row : rows)
         onHand.append(row.value(QStringLiteral("M_PRO_TOTAL")).toDouble());
     EXPECT_EQ(onHand, QList<double>({3.5, 6, 12, 1, 0, 8}));
-    ASSERT_EQ(window.list()->rowCount(), 6);
-    EXPECT_EQ(window.list()->item(5, 2)->text(), QStringLiteral("8.00"));
+    ASSERT_EQ(RowCount(window.list()), 6);
+    EXPECT_EQ(CellText(window.list(), 5, 2), QStringLiteral("8.00"));
 
     const QJsonObject json = ReportJson(QStringLiteral("product-list"), folder.folder(), {"--search-by", "all", "--sort", "code"});
     EXPECT_EQ(JsonColumn(json, QStringLiteral("m_pro_total")), QVariantList({3.5, 6.0, 12.0, 1.0, 0.0, 8.0}));
@@ -162,28 +163,28 @@ TEST_F(ProductListingTest, CsvBytesFromTheWindowAndTheCommand)
     EXPECT_FALSE(window.exportButton()->isEnabled());
     EXPECT_EQ(window.prompt()->text(), QStringLiteral("ชื่อสินค้า ที่ต้องการค้นหา"));
     window.sortChoice()->button(1)->click();
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
     window.searchChoice()->button(3)->click();
     EXPECT_EQ(window.prompt()->text(), QStringLiteral("ส่วนหนึ่งของรหัสสินค้า ที่ต้องการค้นหา"));
     window.textBox()->setText(QStringLiteral("-"));
     emit window.textBox()->returnPressed();
     EXPECT_EQ(window.windowTitle(), QStringLiteral(" ค้นหา่ "));
-    ASSERT_EQ(window.list()->rowCount(), 3);
-    EXPECT_EQ(window.list()->item(1, 2)->text(), QStringLiteral("12.00"));
+    ASSERT_EQ(RowCount(window.list()), 3);
+    EXPECT_EQ(CellText(window.list(), 1, 2), QStringLiteral("12.00"));
     EXPECT_TRUE(window.exportButton()->isEnabled());
     window.exportButton()->click();
     EXPECT_EQ(dialogs.messages(), QStringList({"Export ข้อมูล TO : Report_Product.csv เรียบร้อยแล้ว..."}));
     EXPECT_EQ(FileBytes(folder.folder() + QStringLiteral("Report_Product.csv")), csv);
 
     // A click takes the name, the group or the code into the box; a double click searches by it.
-    window.list()->cellClicked(2, 4);
+    emit window.list()->clicked(window.list()->model()->index(2, 4));
     EXPECT_EQ(window.textBox()->text(), QStringLiteral("STAT"));
-    window.list()->cellClicked(2, 0);
+    emit window.list()->clicked(window.list()->model()->index(2, 0));
     EXPECT_EQ(window.textBox()->text(), QStringLiteral("PEN-2"));
     window.textBox()->setText(QStringLiteral("กา"));
     window.searchChoice()->button(1)->click();
     EXPECT_EQ(Codes(window.rows()), QStringList({"GLU-1", "PEN-1", "PEN-2"}));
-    window.list()->cellDoubleClicked(1, 0);
+    emit window.list()->doubleClicked(window.list()->model()->index(1, 0));
     EXPECT_EQ(Codes(window.rows()), QStringList({"PEN-1"}));
     window.printButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
@@ -207,7 +208,7 @@ TEST_F(ProductListingTest, TheExportInTheDataFolderIsSafeAndSaysWhatItCouldNotWr
     Tfind_product_code window;
     window.searchChoice()->button(5)->click();
     emit window.textBox()->returnPressed();
-    ASSERT_EQ(window.list()->rowCount(), 5);
+    ASSERT_EQ(RowCount(window.list()), 5);
     const QString exported = folder.folder() + QStringLiteral("Report_Product.csv");
 
     QTemporaryDir elsewhere;

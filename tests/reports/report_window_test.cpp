@@ -11,6 +11,7 @@
 #include "reports/rep_product.h"
 #include "reports/stock_card.h"
 #include "ui/fake_dialogs.h"
+#include "list_cells.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTableView>
 
 #include <functional>
 
@@ -28,6 +30,33 @@ constexpr Qt::WindowFlags kChildFrame = Qt::SubWindow | Qt::WindowTitleHint | Qt
     | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 using ReportWindowTest = ReportsTest;
+
+// A report window that shows the rows it is given.
+class ListedWindow : public ReportWindow
+{
+public:
+    ListedWindow() : ReportWindow(QStringLiteral("ListedWindow"), QStringLiteral(" รายการ"), nullptr) {}
+
+    using ReportWindow::setColumns;
+    using ReportWindow::showRows;
+};
+
+struct PricedRow
+{
+    QString code;
+    double price = 0;
+    double cost = 0;
+};
+
+const RowColumns<PricedRow> &PricedColumns()
+{
+    static const RowColumns<PricedRow> columns{
+        {QStringLiteral("CODE"), [](const PricedRow &r) { return QVariant(r.code); }},
+        {QStringLiteral("PRICE"), [](const PricedRow &r) { return QVariant(r.price); }},
+        {QStringLiteral("COST"), [](const PricedRow &r) { return QVariant(r.cost); }},
+    };
+    return columns;
+}
 
 TEST_F(ReportWindowTest, AWindowWithoutItsDataSaysSoAndCloses)
 {
@@ -113,6 +142,70 @@ TEST_F(ReportWindowTest, TheProductListingGoesBackToTheCornerEachTimeItIsActivat
     other->move(200, 120);
     area.setActiveSubWindow(other);
     EXPECT_EQ(other->pos(), QPoint(200, 120));
+}
+
+TEST_F(ReportWindowTest, ALongListShowsEveryRowFormattedByItsColumnsAndARefillReplacesThem)
+{
+    ListedWindow window;
+    const QString mask = QStringLiteral("###,###,##0.00");
+    window.setColumns({{QStringLiteral("รหัส"), QStringLiteral("CODE")},
+                       {QStringLiteral("ราคาขาย"), QStringLiteral("PRICE"), mask},
+                       {QStringLiteral("ราคาทุน"), QStringLiteral("COST"), mask, true},
+                       {QStringLiteral("หมายเหตุ"), QStringLiteral("NOTE")}});
+    window.resize(600, 400);
+    window.show();
+    {
+        // The window keeps what it shows: the rows it was given may go.
+        QList<PricedRow> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.append({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), i * 1000.5, i * 0.25});
+        window.showRows(rows, PricedColumns());
+    }
+    QApplication::processEvents();
+    QTableView *list = window.list();
+    ASSERT_EQ(RowCount(list), 5000);
+    const struct
+    {
+        int row, column;
+        const char *text;
+    } cells[] = {
+        {0, 0, "P00000"},     {0, 1, "0.00"},         {1234, 0, "P01234"}, {1234, 1, "1,234,617.00"},
+        {4999, 1, "5,001,499.50"}, {4999, 2, "1,249.75"}, {4999, 3, ""},
+    };
+    for (const auto &cell : cells)
+        EXPECT_EQ(CellText(list, cell.row, cell.column), QString::fromUtf8(cell.text)) << cell.row << "," << cell.column;
+    EXPECT_EQ(HeaderText(list, 0), QStringLiteral("รหัส"));
+    EXPECT_EQ(HeaderText(list, 1), QStringLiteral("ราคาขาย"));
+    const auto alignment = [&](int column) { return list->model()->index(4999, column).data(Qt::TextAlignmentRole).toInt(); };
+    EXPECT_EQ(alignment(1), int(Qt::AlignRight | Qt::AlignVCenter)) << "figures to the right";
+    EXPECT_EQ(alignment(0), 0);
+    EXPECT_FALSE(list->isColumnHidden(1));
+    EXPECT_TRUE(list->isColumnHidden(2));
+    list->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(list->indexAt(list->visualRect(list->model()->index(4999, 0)).center()).row(), 4999)
+        << "the last row is drawn where it is";
+    list->selectRow(4999);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1) << "the whole row";
+    EXPECT_EQ(selected.first().row(), 4999);
+
+    // Refilled: only the new rows, the hidden column still hidden, nothing selected.
+    window.showRows(QList<QVariantMap>{{{QStringLiteral("CODE"), QStringLiteral("X1")}, {QStringLiteral("PRICE"), 12.5}},
+                                       {{QStringLiteral("CODE"), QStringLiteral("X2")}, {QStringLiteral("NOTE"), QStringLiteral("ดี")}}});
+    QApplication::processEvents();
+    ASSERT_EQ(RowCount(list), 2);
+    EXPECT_EQ(CellText(list, 0, 1), QStringLiteral("12.50"));
+    EXPECT_EQ(CellText(list, 1, 0), QStringLiteral("X2"));
+    EXPECT_EQ(CellText(list, 1, 1), QString());
+    EXPECT_EQ(CellText(list, 1, 3), QStringLiteral("ดี"));
+    EXPECT_EQ(CellText(list, 2, 0), QString()) << "no row left from the long list";
+    EXPECT_TRUE(list->isColumnHidden(2));
+    EXPECT_FALSE(list->isColumnHidden(3));
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+
+    window.showRows(QList<QVariantMap>{});
+    EXPECT_EQ(RowCount(list), 0);
 }
 
 } // namespace

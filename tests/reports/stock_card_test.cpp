@@ -11,6 +11,7 @@
 #include "ui/date_picker.h"
 #include "ui/fake_dialogs.h"
 #include "test_engine.h"
+#include "list_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -236,14 +237,14 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     // Nothing processed yet: choosing a product does not process.
     window.productBox()->setEditText(QStringLiteral("P-1"));
     window.ProductBoxChosen();
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
 
     window.processButton()->click();
     EXPECT_EQ(window.broughtForwardLabel()->text(), QStringLiteral("12.00"));
     EXPECT_EQ(window.closingLabel()->text(), QStringLiteral("10.00"));
     // The open purchase order of 50 is still to come, in the window and the printed heading.
     EXPECT_EQ(window.onOrderLabel()->text(), QStringLiteral("50.00"));
-    ASSERT_EQ(window.list()->rowCount(), 2);
+    ASSERT_EQ(RowCount(window.list()), 2);
     // The balance over the month under the list, drawn once the rows show: 12 brought forward,
     // 16 after the receipt on the 1st, 10 after the issue on the 29th.
     QCoreApplication::processEvents();
@@ -252,8 +253,8 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     EXPECT_EQ(chart.to, QDate(2008, 2, 29));
     const QList<QPointF> steps = {{0, 12}, {0, 12}, {0, 16}, {28, 16}, {28, 10}, {28, 10}};
     EXPECT_EQ(StepLinePoints(chart), steps);
-    EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("RECV3000003"));
-    EXPECT_EQ(window.list()->item(1, 7)->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(CellText(window.list(), 0, 0), QStringLiteral("RECV3000003"));
+    EXPECT_EQ(CellText(window.list(), 1, 7), QStringLiteral("6.00"));
 
     window.viewButton()->click();
     ASSERT_EQ(OpenPreviews().size(), 1);
@@ -286,13 +287,13 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
 
     // A row click hands its product to the box; once processed, a choice processes again.
     window.productBox()->setEditText(QString());
-    window.list()->cellClicked(0, 0);
+    emit window.list()->clicked(window.list()->model()->index(0, 0));
     EXPECT_EQ(window.productBox()->currentText(), QStringLiteral("P-1"));
     window.startPicker()->setDate(QDate(2008, 3, 1));
     window.endPicker()->setDate(QDate(2008, 3, 31));
     window.ProductBoxChosen();
     EXPECT_EQ(window.broughtForwardLabel()->text(), QStringLiteral("10.00"));
-    EXPECT_EQ(window.list()->rowCount(), 1);
+    EXPECT_EQ(RowCount(window.list()), 1);
 
     // A period without movement keeps the balance under both labels and has nothing to show.
     window.startPicker()->setDate(QDate(2008, 4, 1));
@@ -300,7 +301,7 @@ TEST_F(StockCardTest, WindowProcessesPreviewsAndSaysWhenThereIsNothing)
     window.processButton()->click();
     EXPECT_EQ(window.broughtForwardLabel()->text(), QStringLiteral("-90.00"));
     EXPECT_EQ(window.closingLabel()->text(), QStringLiteral("-90.00"));
-    EXPECT_EQ(window.list()->rowCount(), 0);
+    EXPECT_EQ(RowCount(window.list()), 0);
     window.viewButton()->click();
     window.detailButton()->click();
     EXPECT_EQ(dialogs.messages(), QStringList({"ไม่มีข้อมูลรายงาน..."}));
