@@ -103,6 +103,18 @@ QStringList insertLines(int rows)
     return lines;
 }
 
+// On a server, the last rows of a write and the move of the head go as one statement: the insert
+// runs as part of the update, which checks that it wrote every row it was given.
+QStringList insertAndMoveHeadLines(int rows)
+{
+    QStringList lines = insertLines(rows);
+    lines.prepend(QStringLiteral(" with written as ( "));
+    lines.append(QStringLiteral(" returning seq ) "));
+    lines.append(QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "));
+    lines.append(QStringLiteral(" where id = :head_id and (select count(*) from written) = :written_rows "));
+    return lines;
+}
+
 } // namespace
 
 AuditActor CurrentAuditActor()
@@ -285,18 +297,32 @@ bool AuditRecorder::flush(QString *error)
 
     for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
         const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
-        std::unique_ptr<SqlStatement> &insert = m_inserts[count];
+        const bool last = first + count == rows.size();
+        const bool withHead = server && last;
+        std::unique_ptr<SqlStatement> &insert = withHead ? m_insertsMovingHead[count] : m_inserts[count];
         if (!insert)
-            insert = std::make_unique<SqlStatement>(m_db, insertLines(count));
+            insert = std::make_unique<SqlStatement>(m_db, withHead ? insertAndMoveHeadLines(count) : insertLines(count));
         for (int i = 0; i < count; ++i)
             BindAuditRow(*insert, QString::number(i), rows.at(first + i));
+        if (withHead)
+            insert->bind(QStringLiteral("head_seq"), rows.last().seq)
+                .bind(QStringLiteral("head_digest"), rows.last().digest)
+                .bind(QStringLiteral("head_id"), 1)
+                .bind(QStringLiteral("written_rows"), count);
         if (!insert->exec(error))
             return false;
+        if (withHead)
+            return headMoved(insert->query(), error);
     }
     m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
     if (!m_moveHead->exec(error))
         return false;
-    if (m_moveHead->query().numRowsAffected() != 1) {
+    return headMoved(m_moveHead->query(), error);
+}
+
+bool AuditRecorder::headMoved(const QSqlQuery &update, QString *error)
+{
+    if (update.numRowsAffected() != 1) {
         if (error)
             *error = QStringLiteral("The audit trail's head row (audit_head) could not be moved");
         return false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class QSqlQuery;
 class SqlStatement;
 
 // The actions the trail names. Changes of rows use the first three; the others record events.
@@ -90,6 +91,7 @@ public:
     bool pending() const { return !m_entries.isEmpty(); }
     // The benchmark's comparison of the same writes without the trail; the program never turns it off.
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
 
     // Writes the collected rows after the chain's tail. Must run inside a transaction on db. Where
     // the tail is not what the head says (rows removed or added at the end by hand) a row of
@@ -104,6 +106,10 @@ private:
     std::unique_ptr<SqlStatement> m_moveHead;
     // The inserts of n rows made so far, each prepared once for the life of the recorder.
     std::map<int, std::unique_ptr<SqlStatement>> m_inserts;
+    // On a server: the inserts of the write's last n rows together with the move of the head.
+    std::map<int, std::unique_ptr<SqlStatement>> m_insertsMovingHead;
+
+    static bool headMoved(const QSqlQuery &update, QString *error);
 };
 
 // One row of table as it is stored (keyed by upper-case column names), to record a change of it: the

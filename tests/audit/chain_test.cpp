@@ -3,6 +3,7 @@
 #include "audit_fixture.h"
 
 #include "documents/document_kind.h"
+#include "engine/transaction.h"
 
 #include <QSqlError>
 
@@ -34,6 +35,31 @@ TEST_F(ChainTest, AnUntouchedChainVerifies)
     EXPECT_TRUE(chain.ok());
     EXPECT_EQ(chain.rows, 5);
     EXPECT_EQ(chain.headSeq, 5);
+}
+
+TEST_F(ChainTest, AWriteOfManyRowsJoinsTheChainWholeAndMovesTheHeadToItsLastRow)
+{
+    // One row, a full statement's worth, one more than that, and several statements' worth.
+    qint64 expected = 0;
+    for (const int count : {1, 100, 101, 250}) {
+        SCOPED_TRACE(count);
+        QString error;
+        Transaction transaction(db());
+        ASSERT_TRUE(transaction.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
+        AuditRecorder recorder(db());
+        for (int i = 0; i < count; ++i)
+            recorder.add({AuditAction::Import, {}, QString::number(i), {}, {}, {}, {{QStringLiteral("ROW"), i}}});
+        ASSERT_TRUE(recorder.flush(&error)) << error.toStdString();
+        ASSERT_TRUE(transaction.commit(&error)) << error.toStdString();
+        expected += count;
+        const AuditChainReport chain = verify();
+        EXPECT_TRUE(chain.ok());
+        EXPECT_EQ(chain.rows, expected);
+        EXPECT_EQ(chain.headSeq, expected);
+        const QList<AuditRow> rows = trail(expected - count);
+        ASSERT_EQ(rows.size(), count);
+        EXPECT_EQ(rows.last().key, QString::number(count - 1));
+    }
 }
 
 TEST_F(ChainTest, RowsChangedRemovedOrInsertedByHandAreNamed)
