@@ -24,29 +24,18 @@ int fail(const QString &thai, const QString &english)
     return FailCommand("audit", thai, english);
 }
 
-bool readLine(QString *line)
-{
-    std::string text;
-    if (!std::getline(std::cin, text))
-        return false;
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    *line = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return true;
-}
-
 // The account that archives: a level-1 account and its password. The trail records the archive
 // under it.
 int logInForArchive(QSqlDatabase db, const QString &name, bool fromStdin)
 {
     QString password;
     if (fromStdin) {
-        if (!readLine(&password))
+        if (!ReadInputLine(&password))
             return fail(QStringLiteral("ไม่ได้รับรหัสผ่าน"), QStringLiteral("standard input holds no password"));
     } else {
         const HiddenTyping hidden;
         ErrorStream() << QStringLiteral("รหัสผ่านของ %1 (password): ").arg(name) << Qt::flush;
-        if (!readLine(&password))
+        if (!ReadInputLine(&password))
             return fail(QStringLiteral("ไม่ได้รับรหัสผ่าน"), QStringLiteral("the terminal gave no password"));
     }
     const AccountStore accounts(db);

@@ -1,6 +1,9 @@
 // Hidden typing on a POSIX terminal (termios).
 #include "app/hidden_typing.h"
 
+#include <iostream>
+#include <string>
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,4 +35,15 @@ HiddenTyping::~HiddenTyping()
 bool StandardInputIsTerminal()
 {
     return isatty(STDIN_FILENO) != 0;
+}
+
+bool ReadInputLine(QString *line)
+{
+    std::string text;
+    if (!std::getline(std::cin, text))
+        return false;
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    *line = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return true;
 }

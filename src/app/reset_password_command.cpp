@@ -28,22 +28,10 @@ int badUsage(const QString &why = {})
     return BadUsage("reset-password", why);
 }
 
-// One line of standard input without its line break; false at the end of the input.
-bool readLine(QString *line)
-{
-    std::string text;
-    if (!std::getline(std::cin, text))
-        return false;
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    *line = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return true;
-}
-
 bool ask(const QString &prompt, QString *typed)
 {
     ErrorStream() << prompt << Qt::flush;
-    return readLine(typed);
+    return ReadInputLine(typed);
 }
 
 } // namespace
@@ -77,7 +65,7 @@ int ResetPasswordCommand(const QStringList &arguments)
 
     QString password;
     if (fromStdin) {
-        if (!readLine(&password))
+        if (!ReadInputLine(&password))
             return fail(QStringLiteral("ไม่ได้รับรหัสผ่าน"), QStringLiteral("standard input holds no password"));
     } else {
         const HiddenTyping hidden;

@@ -17,8 +17,8 @@ class ChartPanel : public QWidget
 public:
     explicit ChartPanel(QWidget *parent = nullptr);
 
-    // Draws the spec after the events already queued (the grid's painting) are handled; an empty
-    // spec clears the chart.
+    // Draws the chart after the events already queued (the grid's painting) are handled; a chart
+    // without figures clears it.
     void showLater(const ChartSpec &spec);
     // Draws it now.
     void showNow(const ChartSpec &spec);

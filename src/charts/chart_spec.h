@@ -58,7 +58,7 @@ struct ChartSpec
 // from); values before from and after to are clipped to the period.
 QList<QPointF> StepLinePoints(const ChartSpec &spec);
 
-// A new chart of the spec drawn with the program's font (the caller owns it).
+// A new chart of these figures drawn with the program's font (the caller owns it).
 QChart *BuildChart(const ChartSpec &spec);
 
 // The chart drawn on an image of that size in pixels.
@@ -72,6 +72,6 @@ bool SaveChart(const ChartSpec &spec, const QString &fileName, QString *error);
 Element ChartPicture(const QString &tag, const ChartSpec &spec, const Box &box);
 
 // Adds the chart at the end of the report (below the summary band's contents) as an element
-// tagged "chart" across the page's printable width, height millimetres high; nothing when the spec
-// is empty.
+// tagged "chart" across the page's printable width, height millimetres high; nothing when the chart
+// has no figures.
 void AppendChart(Report &report, const ChartSpec &spec, double height = 100);

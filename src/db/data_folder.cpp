@@ -349,14 +349,23 @@ bool CreateDataFolder(const QString &folder, const NewData &data, QString *error
     // first. The new file has the permissions the umask leaves and the folder's group, so that a
     // shared folder's users can all work with it.
     removeLeftWorkFiles(dir);
-    const QString workFile = databaseFile + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    QString workFile;
     TemporaryFile work;
     const auto removeWork = [&] {
         QFile::remove(workFile + QStringLiteral("-journal"));
         work.discard();
     };
-    if (!work.createAt(workFile, &failure))
-        return fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
+    // Another run's clearing of left work files may remove a new one before it is locked: that run
+    // took it for a killed run's. A fresh name then, as often as that happens.
+    bool created = false;
+    for (int attempt = 0; attempt < 10 && !created; ++attempt) {
+        workFile = databaseFile + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        created = work.createAt(workFile, &failure);
+        if (!created && !QFileInfo::exists(QFileInfo(workFile).absolutePath()))
+            break;
+    }
+    if (!created)
+        return exists() ? alreadyThere() : fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));
     if (!buildDatabase(workFile, data, &failure)) {
         removeWork();
         return exists() ? alreadyThere() : fail(QStringLiteral("Cannot create '%1': %2").arg(databaseFile, failure));

@@ -5,8 +5,11 @@
 #include <QStringList>
 
 // The messages the program shows, taken from its message headers (the texts the windows and the
-// commands share) and the write failures every data window reports, each with what it means and
-// what to do. The guide's messages page is made from this list, so its texts are the program's.
+// commands share), the write failures every data window reports and the texts the windows write
+// into their own messages and questions, each with what it means and what to do, grouped by the
+// window or task that shows them. The guide's messages page is made from this list, so its texts
+// are the program's; a check in the guide's tests finds every Thai text given to the dialogs in
+// the sources and names any the page lacks.
 struct CatalogueMessage
 {
     QString source; // the function that gives the text, "StockMessages::locked"

@@ -14,7 +14,8 @@ QString Trimmed(const QVariantMap &row, const char *column)
     return ColumnValue(row, QString::fromLatin1(column)).toString().trimmed();
 }
 
-// The statements of each kind: header, lines, party.
+// The statements of each kind: header, lines (in the order they were entered: a server keeps no
+// order of its own), party.
 struct KindTables
 {
     int kind;
@@ -25,13 +26,13 @@ struct KindTables
 
 constexpr KindTables kTables[] = {
     {kGoodsOut, "select * from Invoice where Inv_No = :mInv_No ",
-     "select * from Invoice1 where Inv_No =:mInv_No ",
+     "select * from Invoice1 where Inv_No =:mInv_No order by auto ",
      "select * from customer where Cust_No =:mCust_No "},
     {kGoodsIn, "select * from order0 where Inv_No = :mInv_No ",
-     "select * from Order1 where Inv_No =:mInv_No ",
+     "select * from Order1 where Inv_No =:mInv_No order by auto ",
      "select * from supply where Cust_No =:mCust_No "},
     {kPurchaseOrder, "select * from Tmpord where Inv_No = :mInv_No ",
-     "select * from Tmpord1 where Inv_No =:mInv_No ",
+     "select * from Tmpord1 where Inv_No =:mInv_No order by auto ",
      "select * from supply where Cust_No =:mCust_No "},
 };
 

@@ -117,12 +117,14 @@ TEST_F(ServerEngine, LimitHoldsAcrossProcessesAndAKilledProcessFreesItsSlots)
     EXPECT_EQ(mine.size(), 5u) << error.toStdString();
 }
 
-// Slots held by the server's advisory locks of this data (the slot numbers 1 to 5).
+// Slots held by the server's advisory locks of this test's database (the slot numbers 1 to 5); other
+// tests' databases on the same server hold their own.
 int HeldSlots(QSqlDatabase db)
 {
     QSqlQuery held(db);
     held.prepare(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = :key "
-                                "AND objid BETWEEN 1 AND 5 AND granted"));
+                                "AND objid BETWEEN 1 AND 5 AND granted "
+                                "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"));
     held.bindValue(QStringLiteral(":key"), kServerLockKey);
     return held.exec() && held.next() ? held.value(0).toInt() : -1;
 }
