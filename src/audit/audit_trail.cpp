@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -115,7 +116,49 @@ QStringList insertAndMoveHeadLines(int rows)
     return lines;
 }
 
+// On a server, the first rows of a write that continues from the head as its recorder remembers it:
+// the head moves to the write's last row only where it is still the remembered one and the chain's
+// last row is still the head's, and the rows go in only where it moved. The values are typed by
+// casts: a list of values has no columns to take their types from.
+QStringList insertAfterKnownHeadLines(int rows)
+{
+    QStringList lines = {
+        QStringLiteral(" with moved as ( "),
+        QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
+        QStringLiteral(" where id = :head_id and head_seq = :known_seq and head_digest = :known_digest "),
+        QStringLiteral(" and (select max(seq) from audit_trail) = :known_seq "),
+        QStringLiteral(" and exists (select 1 from audit_trail where seq = :known_seq and digest = :known_digest) "),
+        QStringLiteral(" returning id ) "),
+        QStringLiteral(" insert into audit_trail (seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+        QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest) "),
+        QStringLiteral(" select * from ( values "),
+    };
+    for (int i = 0; i < rows; ++i) {
+        lines.append(QStringLiteral(" %1(cast(:seq%2 as integer), cast(:at_time%2 as text), cast(:usrname%2 as text), "
+                                    "cast(:usr_level%2 as smallint), cast(:computer%2 as text), cast(:action%2 as text), "
+                                    "cast(:tbl_name%2 as text), cast(:row_key%2 as text), cast(:inv_no%2 as text), "
+                                    "cast(:pro_no%2 as text), cast(:before_val%2 as text), cast(:after_val%2 as text), "
+                                    "cast(:digest%2 as text)) ")
+                         .arg(i == 0 ? QString() : QStringLiteral(","))
+                         .arg(i));
+    }
+    lines.append(QStringLiteral(" ) as written where exists (select 1 from moved) "));
+    return lines;
+}
+
+const QString kServerTimeFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
+
 } // namespace
+
+QString AuditServerTimeSql()
+{
+    return QStringLiteral(" to_char(clock_timestamp(), :audit_time_format) ");
+}
+
+void BindAuditServerTime(SqlStatement &statement)
+{
+    statement.bind(QStringLiteral("audit_time_format"), kServerTimeFormat);
+}
 
 AuditActor CurrentAuditActor()
 {
@@ -204,6 +247,7 @@ void AuditRecorder::addChange(const QString &action, const QString &table, const
 void AuditRecorder::discard()
 {
     m_entries.clear();
+    m_serverTime.clear();
 }
 
 void AuditRecorder::renameDocument(const QString &provisional, const QString &number)
@@ -229,16 +273,55 @@ void AuditRecorder::renameDocument(const QString &provisional, const QString &nu
 
 bool AuditRecorder::flush(QString *error)
 {
+    const QString serverTime = std::exchange(m_serverTime, {});
     if (m_entries.isEmpty())
         return true;
     const QList<AuditEntry> entries = std::exchange(m_entries, {});
     const bool server = EngineOf(m_db) == EngineKind::Server;
+    const AuditActor actor = CurrentAuditActor();
+    // The entries as rows after the row numbered seq with digest previous, a marker first when given.
+    const auto chained = [&](qint64 seq, QString previous, const QString &time, const AuditEntry *marker) {
+        QList<AuditRow> rows;
+        const auto append = [&](const AuditEntry &entry) {
+            AuditRow row = MakeAuditRow(entry, actor, time);
+            row.seq = ++seq;
+            row.digest = AuditDigest(row, previous);
+            previous = row.digest;
+            rows.append(row);
+        };
+        if (marker)
+            append(*marker);
+        for (const AuditEntry &entry : entries)
+            append(entry);
+        return rows;
+    };
+    const auto remember = [this](const AuditRow &last) {
+        m_knowsHead = true;
+        m_knownSeq = last.seq;
+        m_knownDigest = last.digest;
+    };
+
+    if (server && m_knowsHead && !serverTime.isEmpty()) {
+        const QList<AuditRow> rows = chained(m_knownSeq, m_knownDigest, serverTime, nullptr);
+        bool written = false;
+        if (!writeAfterKnownHead(rows, &written, error)) {
+            m_knowsHead = false;
+            return false;
+        }
+        if (written) {
+            remember(rows.last());
+            return true;
+        }
+        // Another copy wrote since, or the chain's end was changed by hand: read the head, locked.
+    }
+    m_knowsHead = false;
+
     // The head is read last of the whole write: on a server its row stays locked until the commit,
     // so that the next writer continues from this one's tail.
     if (!m_head) {
         m_head = std::make_unique<SqlStatement>(
-            m_db, QStringList{server ? QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest, "
-                                                      " to_char(clock_timestamp(), :time_format) ")
+            m_db, QStringList{server ? QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest, ")
+                                           + AuditServerTimeSql()
                                      : QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest "),
                               QStringLiteral(" from audit_head h left join audit_trail t "),
                               QStringLiteral(" on t.seq = (select max(seq) from audit_trail) "),
@@ -247,7 +330,7 @@ bool AuditRecorder::flush(QString *error)
         m_head->query().setForwardOnly(true);
         m_head->bind(QStringLiteral("head_id"), 1);
         if (server)
-            m_head->bind(QStringLiteral("time_format"), QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
+            BindAuditServerTime(*m_head);
         m_moveHead = std::make_unique<SqlStatement>(
             m_db, QStringList{QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
                               QStringLiteral(" where id = :head_id ")});
@@ -267,57 +350,94 @@ bool AuditRecorder::flush(QString *error)
     const bool emptyTrail = head.value(4).isNull();
     const qint64 tailSeq = emptyTrail ? head.value(2).toLongLong() : head.value(4).toLongLong();
     const QString tailDigest = emptyTrail ? head.value(3).toString() : head.value(5).toString();
-    const QString time = server ? head.value(6).toString()
-                                : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString time;
+    if (!server)
+        time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else
+        time = serverTime.isEmpty() ? head.value(6).toString() : serverTime;
     head.finish();
 
-    const AuditActor actor = CurrentAuditActor();
-    QList<AuditRow> rows;
-    qint64 seq = tailSeq;
-    QString previous = tailDigest;
-    const auto append = [&](const AuditEntry &entry) {
-        AuditRow row = MakeAuditRow(entry, actor, time);
-        row.seq = ++seq;
-        row.digest = AuditDigest(row, previous);
-        previous = row.digest;
-        rows.append(row);
-    };
+    std::optional<AuditEntry> marker;
     if (tailSeq != headSeq || tailDigest != headDigest) {
         // Rows were removed or added at the chain's end by hand: say so, and go on from what is there.
-        AuditEntry marker;
-        marker.action = AuditAction::ChainBroken;
-        marker.table = QStringLiteral("audit_trail");
-        marker.key = QString::number(headSeq);
-        marker.before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
-        marker.after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
-        append(marker);
+        marker.emplace();
+        marker->action = AuditAction::ChainBroken;
+        marker->table = QStringLiteral("audit_trail");
+        marker->key = QString::number(headSeq);
+        marker->before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
+        marker->after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
     }
-    for (const AuditEntry &entry : entries)
-        append(entry);
+    const QList<AuditRow> rows = chained(tailSeq, tailDigest, time, marker ? &*marker : nullptr);
 
-    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
-        const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
-        const bool last = first + count == rows.size();
-        const bool withHead = server && last;
-        std::unique_ptr<SqlStatement> &insert = withHead ? m_insertsMovingHead[count] : m_inserts[count];
+    // On a server the last statement's rows go with the move of the head.
+    const qsizetype lastFirst = server ? (rows.size() - 1) / kRowsPerInsert * kRowsPerInsert : rows.size();
+    if (!insertRows(rows, 0, lastFirst, error))
+        return false;
+    if (server) {
+        const int count = int(rows.size() - lastFirst);
+        std::unique_ptr<SqlStatement> &insert = m_insertsMovingHead[count];
         if (!insert)
-            insert = std::make_unique<SqlStatement>(m_db, withHead ? insertAndMoveHeadLines(count) : insertLines(count));
+            insert = std::make_unique<SqlStatement>(m_db, insertAndMoveHeadLines(count));
+        for (int i = 0; i < count; ++i)
+            BindAuditRow(*insert, QString::number(i), rows.at(lastFirst + i));
+        insert->bind(QStringLiteral("head_seq"), rows.last().seq)
+            .bind(QStringLiteral("head_digest"), rows.last().digest)
+            .bind(QStringLiteral("head_id"), 1)
+            .bind(QStringLiteral("written_rows"), count);
+        if (!insert->exec(error) || !headMoved(insert->query(), error))
+            return false;
+    } else {
+        m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
+        if (!m_moveHead->exec(error) || !headMoved(m_moveHead->query(), error))
+            return false;
+    }
+    if (server)
+        remember(rows.last());
+    return true;
+}
+
+bool AuditRecorder::insertRows(const QList<AuditRow> &rows, qsizetype first, qsizetype end, QString *error)
+{
+    for (; first < end; first += kRowsPerInsert) {
+        const int count = int(std::min<qsizetype>(kRowsPerInsert, end - first));
+        std::unique_ptr<SqlStatement> &insert = m_inserts[count];
+        if (!insert)
+            insert = std::make_unique<SqlStatement>(m_db, insertLines(count));
         for (int i = 0; i < count; ++i)
             BindAuditRow(*insert, QString::number(i), rows.at(first + i));
-        if (withHead)
-            insert->bind(QStringLiteral("head_seq"), rows.last().seq)
-                .bind(QStringLiteral("head_digest"), rows.last().digest)
-                .bind(QStringLiteral("head_id"), 1)
-                .bind(QStringLiteral("written_rows"), count);
         if (!insert->exec(error))
             return false;
-        if (withHead)
-            return headMoved(insert->query(), error);
     }
-    m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
-    if (!m_moveHead->exec(error))
+    return true;
+}
+
+bool AuditRecorder::writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error)
+{
+    *written = false;
+    const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size()));
+    std::unique_ptr<SqlStatement> &insert = m_insertsAfterKnownHead[count];
+    if (!insert)
+        insert = std::make_unique<SqlStatement>(m_db, insertAfterKnownHeadLines(count));
+    for (int i = 0; i < count; ++i)
+        BindAuditRow(*insert, QString::number(i), rows.at(i));
+    insert->bind(QStringLiteral("head_seq"), rows.last().seq)
+        .bind(QStringLiteral("head_digest"), rows.last().digest)
+        .bind(QStringLiteral("head_id"), 1)
+        .bind(QStringLiteral("known_seq"), m_knownSeq)
+        .bind(QStringLiteral("known_digest"), m_knownDigest);
+    if (!insert->exec(error))
         return false;
-    return headMoved(m_moveHead->query(), error);
+    const int inserted = insert->query().numRowsAffected();
+    if (inserted == 0)
+        return true;
+    if (inserted != count) {
+        if (error)
+            *error = QStringLiteral("%1 of the %2 audit trail rows were written").arg(inserted).arg(count);
+        return false;
+    }
+    // The head is this write's now: the rest of the rows follow it.
+    *written = true;
+    return insertRows(rows, count, rows.size(), error);
 }
 
 bool AuditRecorder::headMoved(const QSqlQuery &update, QString *error)

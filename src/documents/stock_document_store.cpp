@@ -193,7 +193,8 @@ StockDocumentStore::StockDocumentStore(QSqlDatabase db, const DocumentKind &kind
 namespace {
 
 // The header's totals as the lines make them. On a server the same statement gives back the totals
-// the row had (locked for the update), so the trail's before-values cost no trip of their own.
+// the row had (locked for the update) and the server's time, so neither the trail's before-values
+// nor its time cost a trip of their own.
 QStringList updateTotalsLines(const QSqlDatabase &db, const QString &headerTable)
 {
     if (EngineOf(db) != EngineKind::Server)
@@ -205,7 +206,7 @@ QStringList updateTotalsLines(const QSqlDatabase &db, const QString &headerTable
             QStringLiteral(" from (select inv_no, total, discount, tax, sum_total from %1 ").arg(headerTable),
             QStringLiteral("       where inv_no =:pinv_no for update) was "),
             QStringLiteral(" where h.inv_no = was.inv_no "),
-            QStringLiteral(" returning was.total, was.discount, was.tax, was.sum_total ")};
+            QStringLiteral(" returning was.total, was.discount, was.tax, was.sum_total, ") + AuditServerTimeSql()};
 }
 
 } // namespace
@@ -234,6 +235,8 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
                                         QStringLiteral(" where inv_no =:pinv_no ")}))
     , m_audit(m_db)
 {
+    if (EngineOf(m_db) == EngineKind::Server)
+        BindAuditServerTime(m_updateTotals);
 }
 
 StockDocumentStore::~StockDocumentStore() = default;
@@ -468,8 +471,10 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
     if (server) {
         QSqlQuery &query = m_updateTotals.query();
         updated = query.next();
-        if (updated)
+        if (updated) {
             storedTotals = totalsOf(query);
+            m_audit.setServerTime(query.value(4).toString());
+        }
         query.finish();
     } else {
         updated = m_updateTotals.query().numRowsAffected() == 1;
