@@ -7,8 +7,10 @@
 #include "engine/transaction.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -23,7 +25,7 @@
 
 namespace {
 
-// Rows written by one statement: far below either engine's limit of parameters.
+// Rows written by one statement on the file: far below its limit of parameters.
 constexpr int kRowsPerInsert = 100;
 
 QString operatingSystemUser()
@@ -104,11 +106,46 @@ QStringList insertLines(int rows)
     return lines;
 }
 
-// On a server, the last rows of a write and the move of the head go as one statement: the insert
-// runs as part of the update, which checks that it wrote every row it was given.
-QStringList insertAndMoveHeadLines(int rows)
+// On a server a write's rows travel as one value, a JSON array of objects keyed by the column
+// names, which the insert takes apart into rows of the table's own types: one value to send and one
+// statement text however many rows a write has.
+QStringList insertFromJsonLines()
 {
-    QStringList lines = insertLines(rows);
+    return {QStringLiteral(" insert into audit_trail (seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+            QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest) "),
+            QStringLiteral(" select seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+            QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest "),
+            QStringLiteral(" from json_populate_recordset(null::audit_trail, cast(:audit_rows as json)) ")};
+}
+
+QString rowsJson(const QList<AuditRow> &rows)
+{
+    // A null text stays null, as a bound value would.
+    const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+    QJsonArray array;
+    for (const AuditRow &row : rows) {
+        array.append(QJsonObject{{QStringLiteral("seq"), row.seq},
+                                 {QStringLiteral("at_time"), text(row.time)},
+                                 {QStringLiteral("usrname"), text(row.user)},
+                                 {QStringLiteral("usr_level"), row.level},
+                                 {QStringLiteral("computer"), text(row.computer)},
+                                 {QStringLiteral("action"), text(row.action)},
+                                 {QStringLiteral("tbl_name"), text(row.table)},
+                                 {QStringLiteral("row_key"), text(row.key)},
+                                 {QStringLiteral("inv_no"), text(row.document)},
+                                 {QStringLiteral("pro_no"), text(row.product)},
+                                 {QStringLiteral("before_val"), text(row.before)},
+                                 {QStringLiteral("after_val"), text(row.after)},
+                                 {QStringLiteral("digest"), text(row.digest)}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// On a server, a write's rows and the move of the head go as one statement: the insert runs as part
+// of the update, which checks that it wrote every row it was given.
+QStringList insertAndMoveHeadLines()
+{
+    QStringList lines = insertFromJsonLines();
     lines.prepend(QStringLiteral(" with written as ( "));
     lines.append(QStringLiteral(" returning seq ) "));
     lines.append(QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "));
@@ -116,11 +153,11 @@ QStringList insertAndMoveHeadLines(int rows)
     return lines;
 }
 
-// On a server, the first rows of a write that continues from the head as its recorder remembers it:
-// the head moves to the write's last row only where it is still the remembered one and the chain's
-// last row is still the head's, and the rows go in only where it moved. The values are typed by
-// casts: a list of values has no columns to take their types from.
-QStringList insertAfterKnownHeadLines(int rows)
+// On a server, the rows of a write that continues from the head as its recorder remembers it: the
+// head moves to the write's last row only where it is still the remembered one and the chain's last
+// row is still the head's, and the rows go in only where it moved. The checks of the trail keep to
+// its key's index whatever plan the server keeps for the statement.
+QStringList insertAfterKnownHeadLines()
 {
     QStringList lines = {
         QStringLiteral(" with moved as ( "),
@@ -129,20 +166,9 @@ QStringList insertAfterKnownHeadLines(int rows)
         QStringLiteral(" and (select max(seq) from audit_trail) = :known_seq "),
         QStringLiteral(" and exists (select 1 from audit_trail where seq = :known_seq and digest = :known_digest) "),
         QStringLiteral(" returning id ) "),
-        QStringLiteral(" insert into audit_trail (seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
-        QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest) "),
-        QStringLiteral(" select * from ( values "),
     };
-    for (int i = 0; i < rows; ++i) {
-        lines.append(QStringLiteral(" %1(cast(:seq%2 as integer), cast(:at_time%2 as text), cast(:usrname%2 as text), "
-                                    "cast(:usr_level%2 as smallint), cast(:computer%2 as text), cast(:action%2 as text), "
-                                    "cast(:tbl_name%2 as text), cast(:row_key%2 as text), cast(:inv_no%2 as text), "
-                                    "cast(:pro_no%2 as text), cast(:before_val%2 as text), cast(:after_val%2 as text), "
-                                    "cast(:digest%2 as text)) ")
-                         .arg(i == 0 ? QString() : QStringLiteral(","))
-                         .arg(i));
-    }
-    lines.append(QStringLiteral(" ) as written where exists (select 1 from moved) "));
+    lines += insertFromJsonLines();
+    lines.append(QStringLiteral(" where exists (select 1 from moved) "));
     return lines;
 }
 
@@ -369,24 +395,19 @@ bool AuditRecorder::flush(QString *error)
     }
     const QList<AuditRow> rows = chained(tailSeq, tailDigest, time, marker ? &*marker : nullptr);
 
-    // On a server the last statement's rows go with the move of the head.
-    const qsizetype lastFirst = server ? (rows.size() - 1) / kRowsPerInsert * kRowsPerInsert : rows.size();
-    if (!insertRows(rows, 0, lastFirst, error))
-        return false;
     if (server) {
-        const int count = int(rows.size() - lastFirst);
-        std::unique_ptr<SqlStatement> &insert = m_insertsMovingHead[count];
-        if (!insert)
-            insert = std::make_unique<SqlStatement>(m_db, insertAndMoveHeadLines(count));
-        for (int i = 0; i < count; ++i)
-            BindAuditRow(*insert, QString::number(i), rows.at(lastFirst + i));
-        insert->bind(QStringLiteral("head_seq"), rows.last().seq)
+        if (!m_insertMovingHead)
+            m_insertMovingHead = std::make_unique<SqlStatement>(m_db, insertAndMoveHeadLines());
+        m_insertMovingHead->bind(QStringLiteral("audit_rows"), rowsJson(rows))
+            .bind(QStringLiteral("head_seq"), rows.last().seq)
             .bind(QStringLiteral("head_digest"), rows.last().digest)
             .bind(QStringLiteral("head_id"), 1)
-            .bind(QStringLiteral("written_rows"), count);
-        if (!insert->exec(error) || !headMoved(insert->query(), error))
+            .bind(QStringLiteral("written_rows"), rows.size());
+        if (!m_insertMovingHead->exec(error) || !headMoved(m_insertMovingHead->query(), error))
             return false;
     } else {
+        if (!insertRows(rows, error))
+            return false;
         m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
         if (!m_moveHead->exec(error) || !headMoved(m_moveHead->query(), error))
             return false;
@@ -396,10 +417,10 @@ bool AuditRecorder::flush(QString *error)
     return true;
 }
 
-bool AuditRecorder::insertRows(const QList<AuditRow> &rows, qsizetype first, qsizetype end, QString *error)
+bool AuditRecorder::insertRows(const QList<AuditRow> &rows, QString *error)
 {
-    for (; first < end; first += kRowsPerInsert) {
-        const int count = int(std::min<qsizetype>(kRowsPerInsert, end - first));
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
+        const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
         std::unique_ptr<SqlStatement> &insert = m_inserts[count];
         if (!insert)
             insert = std::make_unique<SqlStatement>(m_db, insertLines(count));
@@ -414,30 +435,27 @@ bool AuditRecorder::insertRows(const QList<AuditRow> &rows, qsizetype first, qsi
 bool AuditRecorder::writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error)
 {
     *written = false;
-    const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size()));
-    std::unique_ptr<SqlStatement> &insert = m_insertsAfterKnownHead[count];
-    if (!insert)
-        insert = std::make_unique<SqlStatement>(m_db, insertAfterKnownHeadLines(count));
-    for (int i = 0; i < count; ++i)
-        BindAuditRow(*insert, QString::number(i), rows.at(i));
-    insert->bind(QStringLiteral("head_seq"), rows.last().seq)
+    if (!m_insertAfterKnownHead)
+        m_insertAfterKnownHead = std::make_unique<SqlStatement>(m_db, insertAfterKnownHeadLines());
+    SqlStatement &insert = *m_insertAfterKnownHead;
+    insert.bind(QStringLiteral("audit_rows"), rowsJson(rows))
+        .bind(QStringLiteral("head_seq"), rows.last().seq)
         .bind(QStringLiteral("head_digest"), rows.last().digest)
         .bind(QStringLiteral("head_id"), 1)
         .bind(QStringLiteral("known_seq"), m_knownSeq)
         .bind(QStringLiteral("known_digest"), m_knownDigest);
-    if (!insert->exec(error))
+    if (!insert.exec(error))
         return false;
-    const int inserted = insert->query().numRowsAffected();
+    const int inserted = insert.query().numRowsAffected();
     if (inserted == 0)
         return true;
-    if (inserted != count) {
+    if (inserted != rows.size()) {
         if (error)
-            *error = QStringLiteral("%1 of the %2 audit trail rows were written").arg(inserted).arg(count);
+            *error = QStringLiteral("%1 of the %2 audit trail rows were written").arg(inserted).arg(rows.size());
         return false;
     }
-    // The head is this write's now: the rest of the rows follow it.
     *written = true;
-    return insertRows(rows, count, rows.size(), error);
+    return true;
 }
 
 bool AuditRecorder::headMoved(const QSqlQuery &update, QString *error)

@@ -127,19 +127,18 @@ private:
     QString m_knownDigest;
     std::unique_ptr<SqlStatement> m_head;
     std::unique_ptr<SqlStatement> m_moveHead;
-    // The inserts of n rows made so far, each prepared once for the life of the recorder.
+    // On the file: the inserts of n rows made so far, each prepared once for the life of the recorder.
     std::map<int, std::unique_ptr<SqlStatement>> m_inserts;
-    // On a server: the inserts of the write's last n rows together with the move of the head.
-    std::map<int, std::unique_ptr<SqlStatement>> m_insertsMovingHead;
-    // On a server: the inserts of the write's first n rows, made only when the head moves from where
-    // it was remembered to the write's last row.
-    std::map<int, std::unique_ptr<SqlStatement>> m_insertsAfterKnownHead;
+    // On a server: a write's rows together with the move of the head; and the same made only when
+    // the head moves from where it was remembered.
+    std::unique_ptr<SqlStatement> m_insertMovingHead;
+    std::unique_ptr<SqlStatement> m_insertAfterKnownHead;
 
     // Writes rows after the remembered head; *written false (and nothing written) when the head or
     // the chain's end is no longer as remembered.
     bool writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error);
-    // Writes rows[first ...] with plain inserts, the head left alone.
-    bool insertRows(const QList<AuditRow> &rows, qsizetype first, qsizetype end, QString *error);
+    // On the file: the rows, the head left alone.
+    bool insertRows(const QList<AuditRow> &rows, QString *error);
     static bool headMoved(const QSqlQuery &update, QString *error);
 };
 

@@ -90,6 +90,42 @@ TEST_F(ChainTest, AWriteOfManyRowsJoinsTheChainWholeAndMovesTheHeadToItsLastRow)
     }
 }
 
+// Texts with quotes, backslashes, line breaks, Thai and characters beyond the basic plane, texts cut
+// to their columns' widths and a row with no document or product are stored as the rows were
+// chained: read back, they are the same and the chain verifies.
+TEST_F(ChainTest, AwkwardTextsAreStoredAsTheyWereChained)
+{
+    const QString awkward = QStringLiteral("\"quoted\" back\\slash 'single' tab\tline\nbreak สินค้า ๑๒๓ \U0001F600 {\"a\":[1]}");
+    const QList<AuditEntry> entries = {
+        {AuditAction::Update, QStringLiteral("invoice1"), awkward, QStringLiteral("DOC\\1\"'"), QStringLiteral("P'1\\"),
+         {{QStringLiteral("PRO_NAME"), awkward}}, {{QStringLiteral("PRO_NAME"), awkward + awkward}}},
+        {AuditAction::Import, {}, QString(200, QLatin1Char('k')), {}, {}, {}, {{QStringLiteral("ROWS"), 2.5}}},
+    };
+    QString error;
+    Transaction transaction(db());
+    ASSERT_TRUE(transaction.begin(Transaction::Mode::Immediate, &error)) << error.toStdString();
+    AuditRecorder recorder(db());
+    for (const AuditEntry &entry : entries)
+        recorder.add(entry);
+    ASSERT_TRUE(recorder.flush(&error)) << error.toStdString();
+    ASSERT_TRUE(transaction.commit(&error)) << error.toStdString();
+
+    const QList<AuditRow> rows = trail();
+    ASSERT_EQ(rows.size(), entries.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const AuditRow expected = MakeAuditRow(entries.at(i), CurrentAuditActor(), rows.at(i).time);
+        EXPECT_EQ(rows.at(i).key, expected.key);
+        EXPECT_EQ(rows.at(i).document, expected.document);
+        EXPECT_EQ(rows.at(i).product, expected.product);
+        EXPECT_EQ(rows.at(i).before, expected.before);
+        EXPECT_EQ(rows.at(i).after, expected.after);
+    }
+    EXPECT_TRUE(rows.at(0).before.contains(QStringLiteral("สินค้า ๑๒๓ \U0001F600")));
+    EXPECT_LT(rows.at(1).key.size(), 200);
+    EXPECT_TRUE(verify().ok());
+}
+
 TEST_F(ChainTest, RowsChangedRemovedOrInsertedByHandAreNamed)
 {
     using Kind = AuditChainProblem::Kind;
