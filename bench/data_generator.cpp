@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "db/data_folder.h"
 #include "db/data_connection.h"
+#include "db/purchase_order_state.h"
 #include "db/schema.h"
 #include "db/stock_totals.h"
 #include "engine/connection.h"
@@ -321,6 +322,28 @@ bool GenerateShopData(const QString &dir, const GeneratorOptions &options,
     }
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.document < b.document; });
 
+    // A shop's old purchase orders have long been received or closed: only the newest ones, whose
+    // lines make up at most a fiftieth of all lines (20,000 of 1,000,000), are still open; every
+    // order dated before the newest that no longer fits is closed.
+    std::vector<int> lineCounts(options.documents, 0);
+    for (const Line &line : lines)
+        ++lineCounts[line.document];
+    std::vector<bool> closedOrder(options.documents, false);
+    {
+        const long long openLimit = options.lines / 50;
+        long long openLines = 0;
+        bool cut = false;
+        for (int i = options.documents - 1; i >= 0; --i) {
+            if (documents[i].kind != 5)
+                continue;
+            cut = cut || openLines + lineCounts[i] > openLimit;
+            if (cut)
+                closedOrder[i] = true;
+            else
+                openLines += lineCounts[i];
+        }
+    }
+
     // Opening quantities keep every counted product's balance above 0: opening + in - out >= 0.
     std::vector<double> net(options.products, 0.0);
     for (const Line &line : lines) {
@@ -427,12 +450,14 @@ bool GenerateShopData(const QString &dir, const GeneratorOptions &options,
             if (d.kind != k.kind)
                 continue;
             const QChar prefix = d.kind == 1 ? u'C' : u'S';
-            if (!writer->add(FullRow(header, {{"INV_NO", number(d, k.head)}, {"INV_TYPE", QString::number(d.kind)},
-                                              {"INV_DATE", DateToText(d.date)}, {"INV_TIME", QStringLiteral("10:30:00")},
-                                              {"CUST_NO", QStringLiteral("%1%2").arg(prefix).arg(d.party + 1, 4, 10, QLatin1Char('0'))},
-                                              {"CUST_NAME", QStringLiteral("คู่ค้าเลขที่ %1").arg(d.party + 1)},
-                                              {"SALE_NO", QStringLiteral("E0001")}, {"TOTAL", totals[i]}, {"SUM_TOTAL", totals[i]}}),
-                             error))
+            QVariantMap values{{"INV_NO", number(d, k.head)}, {"INV_TYPE", QString::number(d.kind)},
+                               {"INV_DATE", DateToText(d.date)}, {"INV_TIME", QStringLiteral("10:30:00")},
+                               {"CUST_NO", QStringLiteral("%1%2").arg(prefix).arg(d.party + 1, 4, 10, QLatin1Char('0'))},
+                               {"CUST_NAME", QStringLiteral("คู่ค้าเลขที่ %1").arg(d.party + 1)},
+                               {"SALE_NO", QStringLiteral("E0001")}, {"TOTAL", totals[i]}, {"SUM_TOTAL", totals[i]}};
+            if (d.kind == 5)
+                values.insert(QStringLiteral("FG_END"), closedOrder[i] ? PurchaseOrderState::closed() : PurchaseOrderState::open());
+            if (!writer->add(FullRow(header, values), error))
                 return false;
         }
         if (!writer->finish(error))

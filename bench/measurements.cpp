@@ -14,6 +14,7 @@
 
 #include "common/shared_state.h"
 #include "db/data_connection.h"
+#include "db/purchase_order_state.h"
 #include "db/row_insert.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
@@ -51,6 +52,24 @@ bool PickProducts(QSqlDatabase db, QString *typical, QString *busiest, QString *
     }
     *typical = codes.at(codes.size() / 2);
     *busiest = codes.last();
+    return true;
+}
+
+// How many purchase-order lines the data folder holds, and how many of them are on open orders
+// (what the on-order figures read), printed above the table.
+bool PrintOrderLines(QSqlDatabase db, QTextStream &out, QString *error)
+{
+    SqlStatement counts(db, {QStringLiteral(" select count(*), sum(case when h.fg_end =:open or h.fg_end is null then 1 else 0 end) "),
+                             QStringLiteral(" from Tmpord1 l join Tmpord h on h.inv_no = l.inv_no ")});
+    counts.bind(QStringLiteral("open"), PurchaseOrderState::open());
+    if (!counts.exec(error))
+        return false;
+    if (!counts.query().next()) {
+        *error = QStringLiteral("the purchase-order lines could not be counted");
+        return false;
+    }
+    out << "Purchase-order lines: " << counts.query().value(0).toLongLong() << ", on open orders "
+        << counts.query().value(1).toLongLong() << Qt::endl;
     return true;
 }
 
@@ -213,6 +232,8 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
     QSqlDatabase db = connection->database();
     QString typical, busiest;
     if (!PickProducts(db, &typical, &busiest, error))
+        return false;
+    if (!PrintOrderLines(db, out, error))
         return false;
     QList<BenchRow> rows;
     bool ok = true;

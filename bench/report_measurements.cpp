@@ -109,13 +109,12 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return sums.load(db, &failure) && ReadReorderList(db, sums, ReorderSort::Code, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("reorder list"), reorder, bare, QStringLiteral("<= 50 ms")});
-        // The same list netting what is on order: the grouped on-order statement on top.
+        // The same list netting what is on order, as the window and the command read it: the
+        // grouped on-order statement joined into the products' one.
         const double netted = MedianMs(repeat, [&] {
             PostedSumsLookup sums;
-            QHash<QString, double> onOrder;
             ReorderList list;
-            return sums.load(db, &failure) && OnOrderQuery(db).all(&onOrder, &failure)
-                   && ReadReorderList(db, sums, ReorderSort::Code, &list, &failure, &onOrder);
+            return sums.load(db, &failure) && ReadReorderList(db, sums, ReorderSort::Code, ReorderRule::OnOrder, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("reorder list with on order"), netted, reorder,
                       QStringLiteral("<= 1.2x the reorder list (its figure beside it)")});

@@ -4,7 +4,6 @@
 #include "spreadsheet/xlsx_writer.h"
 
 #include "app/command_output.h"
-#include "db/on_order.h"
 #include "db/write_failure.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_messages.h"
@@ -350,13 +349,14 @@ int reorder(QSqlDatabase db, const ReportArguments &args)
     if (!rule)
         return badUsage(QStringLiteral("--rule takes on-order or balance"));
     const bool netted = *rule == 0;
+    // Every row carries what is on order, whichever rule lists the products: the orders made take
+    // it off as the window's do.
     PostedSumsLookup sums;
-    QHash<QString, double> onOrder;
     ReorderList list;
     QString error;
-    if (!sums.load(db, &error) || (netted && !OnOrderQuery(db).all(&onOrder, &error))
-        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code, &list, &error,
-                            netted ? &onOrder : nullptr))
+    if (!sums.load(db, &error)
+        || !ReadReorderList(db, sums, *sort == 1 ? ReorderSort::Name : ReorderSort::Code,
+                            netted ? ReorderRule::OnOrder : ReorderRule::Balance, &list, &error))
         return storeFailure(error);
     if (args.values.contains(QStringLiteral("make-orders")))
         return makeOrders(db, list.rows);

@@ -7,21 +7,27 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
-void bindStates(SqlStatement &statement)
+} // namespace
+
+void OnOrderQuery::bindStates(SqlStatement &statement)
 {
     statement.bind(QStringLiteral("o_open"), PurchaseOrderState::open())
         .bind(QStringLiteral("r_none"), QStringLiteral(""))
         .bind(QStringLiteral("r_open"), PurchaseOrderState::open());
 }
 
-} // namespace
+double OnOrderQuery::figure(const QVariant &sum)
+{
+    const double quantity = sum.toDouble();
+    return quantity > kTolerance ? quantity : 0.0;
+}
 
 OnOrderQuery::OnOrderQuery(QSqlDatabase db)
     : m_db(db)
 {
 }
 
-QStringList OnOrderQuery::statementLines(bool oneProduct)
+QStringList OnOrderQuery::statementLines(bool oneProduct, const QString &productsIn)
 {
     // What the open orders' lines order, less, for each order and product that goods-in documents
     // received against, what they received (at most what that order ordered of it): the first part
@@ -33,9 +39,10 @@ QStringList OnOrderQuery::statementLines(bool oneProduct)
     const QString openOrders = oneProduct
         ? QStringLiteral(" where l.pro_no =:o_product and exists (select 1 from Tmpord o where o.inv_no = l.inv_no "
                          "and (o.fg_end =:o_open or o.fg_end is null)) ")
-        : QStringLiteral(" where l.inv_no in (select inv_no from Tmpord where fg_end =:o_open or fg_end is null) ");
+        : QStringLiteral(" where l.inv_no in (select inv_no from Tmpord where fg_end =:o_open or fg_end is null) %1 ")
+              .arg(productsIn.isEmpty() ? QString() : QStringLiteral(" and l.pro_no in (%1) ").arg(productsIn));
     const QString received = oneProduct ? QStringLiteral(" and l.pro_no =:r_product ") : QString();
-    return {QStringLiteral(" select pro_no, sum(qty) from ( "),
+    return {QStringLiteral(" select pro_no, sum(qty) as qty from ( "),
             QStringLiteral(" select l.pro_no as pro_no, l.pro_qty as qty from Tmpord1 l "),
             openOrders,
             QStringLiteral(" union all "),
@@ -58,8 +65,8 @@ bool OnOrderQuery::all(QHash<QString, double> *quantities, QString *error)
     if (!statement.exec(error))
         return false;
     while (statement.query().next()) {
-        const double quantity = statement.query().value(1).toDouble();
-        if (quantity > kTolerance)
+        const double quantity = figure(statement.query().value(1));
+        if (quantity > 0)
             quantities->insert(statement.query().value(0).toString(), quantity);
     }
     return true;

@@ -4,8 +4,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
+
+class SqlStatement;
 
 // What is on order of a product: on each open purchase order (Tmpord, state open), what its lines
 // order of the product less what the goods-in documents received against that order (order0.RET_NO)
@@ -21,8 +24,15 @@ public:
     // One product (0 when nothing is on order).
     std::optional<double> product(const QString &productCode, QString *error);
 
-    // The statement text, for plan checks and the benchmark.
-    static QStringList statementLines(bool oneProduct);
+    // The statement text (columns pro_no and qty), for plan checks, the benchmark and the lists
+    // that join it as a derived table; bindStates binds the parameters it names, but for the product.
+    // For every product, productsIn (an SQL set of product codes, such as a subquery) may narrow
+    // the open orders' lines read to those of its products.
+    static QStringList statementLines(bool oneProduct, const QString &productsIn = QString());
+    static void bindStates(SqlStatement &statement);
+    // A product's figure from the statement's qty: a sum within rounding of 0 (or a null one, for a
+    // product the statement does not list) is nothing on order.
+    static double figure(const QVariant &sum);
 
 private:
     QSqlDatabase m_db;

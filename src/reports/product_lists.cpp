@@ -1,6 +1,7 @@
 #include "reports/product_lists.h"
 
 #include "common/dates.h"
+#include "db/on_order.h"
 #include "db/sql_statement.h"
 #include "report/query_rows.h"
 
@@ -112,6 +113,59 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
                                {QStringLiteral("PRO_NAME"), query.value(1)},
                                {QStringLiteral("PRO_RORDER"), reorderPoint},
                                {QStringLiteral("PRO_TOTAL"), query.value(3)},
+                               {QStringLiteral("ON_HAND"), onHand}});
+        }
+    }
+    return true;
+}
+
+bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderRule rule,
+                     ReorderList *list, QString *error)
+{
+    *list = ReorderList();
+    SqlStatement count(db, {QStringLiteral(" select count(*) from Product ")});
+    bool counted = false;
+    list->productCount = QueryScalar(count, error, &counted).toInt();
+    if (!counted)
+        return false;
+    // What is on order is never below 0: a product whose stock on hand alone is above its point (or
+    // above 0 without one) is listed by neither rule. The engine leaves those out first (keeping
+    // the products without a totals row of their own, whose sums are looked up in another letter
+    // case here, and a hair above the point against rounding), then joins what is on order of the
+    // products left, the grouped statement reading only their lines of the open orders.
+    const bool netted = rule == ReorderRule::OnOrder;
+    QStringList lines = {
+        QStringLiteral(" with c as (select p.pro_no as pro_no, p.pro_name as pro_name, p.pro_rorder as pro_rorder, "),
+        QStringLiteral(" p.pro_total as pro_total, t.pro_no as t_no, t.qty_in as qty_in, t.qty_out as qty_out "),
+        QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "),
+        QStringLiteral(" where t.pro_no is null or coalesce(p.pro_total, 0) + coalesce(t.qty_in, 0) - coalesce(t.qty_out, 0) "),
+        QStringLiteral(" <= case when p.pro_rorder > 0 then p.pro_rorder else 0 end + :slack) "),
+        QStringLiteral(" select c.pro_no, c.pro_name, c.pro_rorder, c.pro_total, c.t_no, c.qty_in, c.qty_out, o.qty "),
+        QStringLiteral(" from c left join ( ")};
+    lines += OnOrderQuery::statementLines(false, QStringLiteral(" select pro_no from c "));
+    lines += {QStringLiteral(" ) o on o.pro_no = c.pro_no "),
+              sort == ReorderSort::Name ? QStringLiteral(" order by c.pro_name, c.pro_no ") : QStringLiteral(" order by c.pro_no ")};
+    SqlStatement products(db, lines);
+    products.query().setForwardOnly(true);
+    OnOrderQuery::bindStates(products);
+    products.bind(QStringLiteral("slack"), 1e-6);
+    if (!products.exec(error))
+        return false;
+    QSqlQuery &query = products.query();
+    while (query.next()) {
+        const PostedSums posted = query.isNull(4) ? sums.findFolded(query.value(0).toString())
+                                                  : PostedSums{query.value(5).toDouble(), query.value(6).toDouble()};
+        const double onHand = query.value(3).toDouble() + posted.in - posted.out;
+        const double reorderPoint = query.value(2).toDouble(); // an empty point reads as 0
+        const double ordered = OnOrderQuery::figure(query.value(7));
+        const double available = onHand + ordered;
+        const bool listed = netted ? (reorderPoint > 0 ? available <= reorderPoint : available < 0) : onHand < reorderPoint;
+        if (listed) {
+            list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
+                               {QStringLiteral("PRO_NAME"), query.value(1)},
+                               {QStringLiteral("PRO_RORDER"), reorderPoint},
+                               {QStringLiteral("PRO_TOTAL"), query.value(3)},
+                               {QStringLiteral("ON_ORDER"), ordered},
                                {QStringLiteral("ON_HAND"), onHand}});
         }
     }

@@ -48,12 +48,25 @@ struct ReorderList
     QList<QVariantMap> rows;
 };
 
-// With onOrder (OnOrderQuery's figures), what is on order counts: a product is listed when its
-// stock on hand plus what is on order is at or below its reorder point (a product without a
-// reorder point only when that is below 0), and each row carries ON_ORDER. Without it, the stock
-// on hand alone: listed when below the point.
+// With onOrder (figures such as OnOrderQuery's, looked up by each product's code), what is on
+// order counts: a product is listed when its stock on hand plus what is on order is at or below its
+// reorder point (a product without a reorder point only when that is below 0), and each row carries
+// ON_ORDER. Without it, the stock on hand alone: listed when below the point. Every product comes
+// back from the engine; the overload below is what the window and the command read.
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
                      QString *error, const QHash<QString, double> *onOrder = nullptr);
+
+// Which products the reorder list holds: those whose stock on hand plus what is on order is at or
+// below their reorder point (those without a point only below 0), or those whose stock on hand
+// alone is below it.
+enum class ReorderRule { OnOrder, Balance };
+
+// The list as the window and the command read it: the products by rule, each row with ON_ORDER
+// (OnOrderQuery's figure) whichever rule lists it. The engine nets what is on order in the same
+// statement that reads the products and their totals, and leaves out the products it finds well
+// above their point; the program decides each remaining row as the list above does.
+bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderRule rule,
+                     ReorderList *list, QString *error);
 
 // The products whose expiry key (yyyymmdd of EXPIRE) is not after that of dateText: an empty
 // EXPIRE forms the empty key and is listed at any date, a null one never. Columns: PRO_NO,

@@ -2,7 +2,6 @@
 
 #include "charts/chart_panel.h"
 #include "common/dates.h"
-#include "db/on_order.h"
 #include "db/write_failure.h"
 #include "documents/document_numbering.h"
 #include "documents/stock_messages.h"
@@ -94,17 +93,12 @@ bool TPoint::readList()
 {
     const ReorderSort sort = m_sort->checkedId() == 1 ? ReorderSort::Name : ReorderSort::Code;
     const bool netted = m_rule->checkedId() == 0;
-    // What is on order is read at each report: orders are made and received while the window is
-    // open. The suggestions always take it off, whichever rule lists the products.
-    QHash<QString, double> onOrder;
+    // What is on order is read at each report, in the list's own statement: orders are made and
+    // received while the window is open. Every row carries it, and the suggestions always take it
+    // off, whichever rule lists the products.
     if (!runQuery([&](QSqlDatabase db, QString *error) {
-            if (!OnOrderQuery(db).all(&onOrder, error)
-                || !ReadReorderList(db, m_sums, sort, &m_list, error, netted ? &onOrder : nullptr))
-                return false;
-            QList<QVariantMap> rows = m_list.rows;
-            for (QVariantMap &row : rows)
-                row.insert(QStringLiteral("ON_ORDER"), onOrder.value(row.value(QStringLiteral("PRO_NO")).toString()));
-            return SuggestPurchaseOrders(db, rows, &m_suggested, error) && ReadSupplierChoices(db, &m_suppliers, error);
+            return ReadReorderList(db, m_sums, sort, netted ? ReorderRule::OnOrder : ReorderRule::Balance, &m_list, error)
+                   && SuggestPurchaseOrders(db, m_list.rows, &m_suggested, error) && ReadSupplierChoices(db, &m_suppliers, error);
         })) {
         m_list = ReorderList();
         m_suggested.clear();

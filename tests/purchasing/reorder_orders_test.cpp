@@ -13,6 +13,7 @@
 #include "open_previews.h"
 #include "run_larderon.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -147,6 +148,41 @@ TEST_F(ReorderOrdersTest, TheCommandMakesTheOrdersOrNamesTheProductsWithoutSuppl
     const CommandResult again = RunLarderon(arguments);
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(again.out.toUtf8()).object().value(QStringLiteral("orders")).toArray(), QJsonArray());
+}
+
+// Listed on the stock on hand alone ("คงเหลือ"), a product still shows what is on order, in the
+// window's grid and chart, and the window's suggestion and the orders the command makes take it
+// off: 10 - 1 on hand - 4 on order.
+TEST_F(ReorderOrdersTest, TheBalanceRuleStillShowsAndTakesOffWhatIsOnOrder)
+{
+    FakeDialogs dialogs;
+    product(QStringLiteral("P001"), 0, 10);
+    document(*goodsIn, QStringLiteral("S0002"), QStringLiteral("01/02/2568"), QStringLiteral("P001"), 1);
+    const QString typed = document(*orders, QStringLiteral("S0002"), QStringLiteral("02/02/2568"), QStringLiteral("P001"), 4);
+
+    TPoint window;
+    window.ruleChoice()->button(1)->click();
+    window.reportButton()->click();
+    qDeleteAll(OpenPreviews());
+    QTableWidget *grid = window.list();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, TPoint::OnHandColumn)->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(grid->item(0, TPoint::OnOrderColumn)->text(), QStringLiteral("4.00"));
+    EXPECT_EQ(grid->item(0, TPoint::QuantityColumn)->text(), QStringLiteral("5"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.chart()->spec().sets.size(), 2);
+    EXPECT_EQ(window.chart()->spec().sets.at(0).values, QList<double>({5}));
+
+    const CommandResult made = RunLarderon({QStringLiteral("report"), QStringLiteral("reorder"), folder.folder(),
+                                            QStringLiteral("--rule"), QStringLiteral("balance"), QStringLiteral("--make-orders")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QJsonArray numbers = QJsonDocument::fromJson(made.out.toUtf8()).object().value(QStringLiteral("orders")).toArray();
+    ASSERT_EQ(numbers.size(), 1) << made.out.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select sum(pro_qty) from Tmpord1 where inv_no = :number"),
+                     {{QStringLiteral("number"), numbers.first().toString()}})
+                  .toDouble(),
+              5);
+    EXPECT_NE(numbers.first().toString(), typed);
 }
 
 // The window: every listed product ticked with its supplier and suggested quantity; nothing is made

@@ -191,6 +191,101 @@ TEST_F(ProductListsTest, ReorderNetsWhatIsOnOrder)
               QVariantList({"ORDERED", "SHORT"}));
 }
 
+// The list as the window and the command read it (the engine nets what is on order and leaves out
+// the products well above their point) holds the same rows, in the same order, with the same
+// figures as the list netted in the program from OnOrderQuery's figures, under both rules and in
+// both orders; every row carries what is on order, whichever rule lists it. Each product is a case.
+TEST_F(ProductListsTest, ReorderListNettedByTheEngineIsTheListNettedInTheProgram)
+{
+    const struct
+    {
+        const char *code;
+        const char *name; // the name order differs from the code order
+        double opening;
+        double point;
+        double in;       // posted goods in
+        double out;      // posted goods out
+        double ordered;  // on an open purchase order
+        double received; // of it, against that order (posted goods in as well)
+        double onOrder;
+        bool netted;  // listed counting what is on order
+        bool balance; // listed on the stock on hand alone
+    } cases[] = {
+        {"AT-POINT", "ฉ", 5, 5, 0, 0, 0, 0, 0, true, false},
+        {"ORDERED", "ข", 2, 5, 0, 0, 4, 0, 4, false, true},
+        {"SHORT", "ก", 1, 5, 0, 0, 2, 0, 2, true, true},
+        {"PART-IN", "ค", 2, 6, 0, 0, 4, 3, 1, true, true},
+        {"WELL", "ง", 40, 5, 0, 0, 0, 0, 0, false, false},
+        {"HIGH-OUT", "จ", 40, 5, 10, 20, 0, 0, 0, false, false},
+        {"NEGATIVE", "ช", 0, 0, 0, 3, 0, 0, 0, true, true},      // no point: below 0
+        {"NEG-COVERED", "ซ", 0, 0, 0, 3, 5, 0, 5, false, true}, // no point, what is on order lifts it
+        {"NEG-POINT", "ฌ", 0, -2, 0, 1, 0, 0, 0, true, false},  // a point below 0 counts as none
+        {"FRACTION", "ญ", 0.1, 0.3, 0.2, 0, 0, 0, 0, false, false}, // 0.1 + 0.2 is a hair above 0.3
+        {"FRACTION-AT", "ฎ", 0.3, 0.3, 0, 0, 0, 0, 0, true, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        QVariantMap product = Product(c.code, c.opening, c.point);
+        product.insert(QStringLiteral("PRO_NAME"), QStringLiteral("%1 สินค้า").arg(QString::fromUtf8(c.name)));
+        addProduct(product);
+        ++n;
+        if (c.in > 0)
+            addDocument(QStringLiteral("RECV3%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("01/02/2551"), {Line(c.code, c.in, 2)});
+        if (c.out > 0)
+            addDocument(QStringLiteral("ISSU1%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("01/02/2551"), {Line(c.code, c.out, 1)});
+        if (c.ordered > 0) {
+            const QString order = QStringLiteral("TORD5%1").arg(n, 6, 10, QLatin1Char('0'));
+            addDocument(order, QStringLiteral("01/02/2551"), {Line(c.code, c.ordered, 6)});
+            if (c.received > 0)
+                addDocument(QStringLiteral("RECV3%1").arg(n + 100, 6, 10, QLatin1Char('0')), QStringLiteral("02/02/2551"),
+                            {Line(c.code, c.received, 2)}, {{QStringLiteral("RET_NO"), order}});
+        }
+    }
+    // A closed order is not on order; the lines of a code in another letter case are the sums of a
+    // product that has no totals row of its own (2 - 4 on hand, listed by both rules, or 50 in).
+    addDocument(QStringLiteral("TORD5000099"), QStringLiteral("01/02/2551"), {Line("SHORT", 50, 6)},
+                {{QStringLiteral("FG_END"), QStringLiteral("2")}});
+    addProduct(Product("FOLD", 2, 1));
+    addProduct(Product("FOLD-IN", 0, 3));
+    addDocument(QStringLiteral("ISSU1000099"), QStringLiteral("01/02/2551"), {Line("fold", 4, 1)});
+    addDocument(QStringLiteral("RECV3000099"), QStringLiteral("01/02/2551"), {Line("fold-in", 50, 2)});
+
+    PostedSumsLookup sums;
+    QHash<QString, double> onOrder;
+    QString error;
+    ASSERT_TRUE(sums.load(db(), &error)) << error.toStdString();
+    ASSERT_TRUE(OnOrderQuery(db()).all(&onOrder, &error)) << error.toStdString();
+    for (const ReorderSort sort : {ReorderSort::Code, ReorderSort::Name}) {
+        for (const ReorderRule rule : {ReorderRule::OnOrder, ReorderRule::Balance}) {
+            SCOPED_TRACE(testing::Message() << "sort " << int(sort) << ", rule " << int(rule));
+            ReorderList engine, program;
+            ASSERT_TRUE(ReadReorderList(db(), sums, sort, rule, &engine, &error)) << error.toStdString();
+            ASSERT_TRUE(ReadReorderList(db(), sums, sort, &program, &error, rule == ReorderRule::OnOrder ? &onOrder : nullptr))
+                << error.toStdString();
+            QList<QVariantMap> expected = program.rows;
+            for (QVariantMap &row : expected)
+                row.insert(QStringLiteral("ON_ORDER"), onOrder.value(row.value(QStringLiteral("PRO_NO")).toString()));
+            EXPECT_EQ(engine.productCount, 13);
+            EXPECT_EQ(engine.rows, expected);
+            const QStringList codes = Codes(engine.rows);
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.code);
+                const QString code = QString::fromLatin1(c.code);
+                EXPECT_EQ(codes.contains(code), rule == ReorderRule::OnOrder ? c.netted : c.balance);
+                if (codes.contains(code))
+                    EXPECT_EQ(engine.rows.at(codes.indexOf(code)).value(QStringLiteral("ON_ORDER")).toDouble(), c.onOrder);
+            }
+            EXPECT_TRUE(codes.contains(QStringLiteral("FOLD")));
+            EXPECT_FALSE(codes.contains(QStringLiteral("FOLD-IN")));
+        }
+    }
+
+    // The command lists what is on order under either rule.
+    EXPECT_EQ(JsonColumn(ReportJson(QStringLiteral("reorder"), folder.folder(), {QStringLiteral("--rule"), QStringLiteral("balance")}),
+                         QStringLiteral("on_order")),
+              QVariantList({0.0, 5.0, 0.0, 4.0, 1.0, 2.0}));
+}
+
 TEST_F(ReorderTest, WindowPrintsTheListOrSaysTheRegisterIsEmpty)
 {
     TPoint window;
