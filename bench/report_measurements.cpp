@@ -118,22 +118,21 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
         }, &ok);
         rows->append({QStringLiteral("reorder list with on order"), netted, reorder,
                       QStringLiteral("<= 1.2x the reorder list (its figure beside it)")});
+        // The lists as their windows read them: the rows the window shows and prints.
         const double expiry = MedianMs(repeat, [&] {
-            QList<QVariantMap> list;
+            QList<ExpiryRow> list;
             return ReadExpiryList(db, month.toText, ExpirySort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("expiry list"), expiry, bare, QStringLiteral("<= 50 ms")});
         const double summary = MedianMs(repeat, [&] {
-            QList<QVariantMap> list;
+            QList<SummaryRow> list;
             return ReadSummaryAnalysis(db, SummarySort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("summary analysis"), summary, bare, QStringLiteral("<= 50 ms")});
-        // As the window does it: the sums once, then the search "6. ทั้งหมด" over every product.
+        // The search "6. ทั้งหมด" over every product.
         const double listing = MedianMs(repeat, [&] {
-            PostedSumsLookup sums;
-            QList<QVariantMap> list;
-            return sums.load(db, &failure)
-                   && SearchProducts(db, sums, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
+            QList<ProductListRow> list;
+            return SearchProducts(db, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 50 ms")});
     }

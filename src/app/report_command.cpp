@@ -469,13 +469,12 @@ int productList(QSqlDatabase db, const ReportArguments &args)
     if (!search || !sort)
         return badUsage(!search ? QStringLiteral("--search-by takes name, name-part, code, code-part, group or all")
                                 : QStringLiteral("--sort takes name or code"));
-    PostedSumsLookup sums;
-    QList<QVariantMap> rows;
+    QList<ProductListRow> found;
     QString warning, error;
-    if (!sums.load(db, &error)
-        || !SearchProducts(db, sums, ProductSearch(*search), args.value("text"),
-                           *sort == 1 ? ProductSort::Code : ProductSort::Name, &rows, &error))
+    if (!SearchProducts(db, ProductSearch(*search), args.value("text"), *sort == 1 ? ProductSort::Code : ProductSort::Name,
+                        &found, &error))
         return storeFailure(error);
+    const QList<QVariantMap> rows = RowsAsMaps(found, ProductListColumns());
     switch (args.output) {
     case Output::Json:
         return printJson({{QStringLiteral("total"), StockOnHandTotal(rows)}}, args, rows);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariantMap>
 
 #include <vector>
@@ -29,3 +30,45 @@ private:
     QStringList m_names;
     std::vector<int> m_order; // indexes of m_names in name order (equal names in given order)
 };
+
+// A list read into one plain struct per row, with the names its columns are known by: the window
+// and the command read the structs, and a printed layout or an export that takes name -> value rows
+// gets them made here, each value as the struct holds it.
+template <typename Row>
+struct RowColumn
+{
+    QString name;
+    QVariant (*value)(const Row &row);
+};
+
+template <typename Row>
+using RowColumns = QList<RowColumn<Row>>;
+
+template <typename Row>
+QList<QVariantMap> RowsAsMaps(const QList<Row> &rows, const RowColumns<Row> &columns)
+{
+    QStringList names;
+    for (const RowColumn<Row> &column : columns)
+        names.append(column.name);
+    const RowMaker maker(names);
+    QVarLengthArray<QVariant, 16> values(columns.size());
+    QList<QVariantMap> maps;
+    maps.reserve(rows.size());
+    for (const Row &row : rows) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values[i] = columns.at(i).value(row);
+        maps.append(maker.make(values.constData()));
+    }
+    return maps;
+}
+
+// The accessor of the column of that name, or null when the rows have no such column.
+template <typename Row>
+QVariant (*RowColumnValue(const RowColumns<Row> &columns, const QString &name))(const Row &)
+{
+    for (const RowColumn<Row> &column : columns) {
+        if (column.name == name)
+            return column.value;
+    }
+    return nullptr;
+}

@@ -30,11 +30,11 @@ void TExpire::runList()
     const ExpirySort sort = m_sort->checkedId() == 1 ? ExpirySort::Expiry : ExpirySort::Name;
     if (!runQuery([&](QSqlDatabase db, QString *error) { return ReadExpiryList(db, m_date->text(), sort, &m_rows, error); }))
         m_rows.clear();
-    showRows(m_rows);
+    showRows(m_rows, ExpiryRowColumns(ExpiryDetail::Listed));
 }
 
 void TExpire::ReportClick()
 {
     if (hasReportRows(int(m_rows.size())))
-        previewReport(ExpiryReport(m_rows));
+        previewReport(ExpiryReport(rows()));
 }

@@ -19,7 +19,8 @@ public:
     DatePicker *datePicker() const { return m_date; }
     QButtonGroup *sortChoice() const { return m_sort; } // 0 name, 1 expiry date
     QPushButton *reportButton() const { return m_report; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
+    // The rows listed, by column name.
+    QList<QVariantMap> rows() const { return RowsAsMaps(m_rows, ExpiryRowColumns(ExpiryDetail::Listed)); }
 
 private:
     void runList();
@@ -28,5 +29,5 @@ private:
     DatePicker *m_date = nullptr;
     QButtonGroup *m_sort = nullptr;
     QPushButton *m_report = nullptr;
-    QList<QVariantMap> m_rows;
+    QList<ExpiryRow> m_rows;
 };

@@ -52,7 +52,6 @@ Tfind_product_code::Tfind_product_code(QWidget *parent)
     connect(m_print, &QPushButton::clicked, this, &Tfind_product_code::PrintClick);
     connect(m_export, &QPushButton::clicked, this, &Tfind_product_code::ExportClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    runQuery([this](QSqlDatabase db, QString *error) { return m_sums.load(db, error); });
     m_print->setEnabled(false);
     m_export->setEnabled(false);
     m_text->setFocus();
@@ -66,9 +65,9 @@ void Tfind_product_code::runSearch()
     const ProductSearch search = ProductSearch(std::max(0, m_search->checkedId()));
     const ProductSort sort = m_sort->checkedId() == 1 ? ProductSort::Code : ProductSort::Name;
     const QString text = m_text->text();
-    if (!runQuery([&](QSqlDatabase db, QString *error) { return SearchProducts(db, m_sums, search, text, sort, &m_rows, error); }))
+    if (!runQuery([&](QSqlDatabase db, QString *error) { return SearchProducts(db, search, text, sort, &m_rows, error); }))
         m_rows.clear();
-    showRows(m_rows);
+    showRows(m_rows, ProductListColumns());
     setWindowTitle(QStringLiteral(" ค้นหา่ "));
     m_print->setEnabled(!m_rows.isEmpty());
     m_export->setEnabled(!m_rows.isEmpty());
@@ -84,8 +83,8 @@ void Tfind_product_code::ListCellClick(int row, int column)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    const char *taken = column == kNameColumn ? "PRO_NAME" : column == kGroupColumn ? "PRO_GROUP" : "PRO_NO";
-    m_text->setText(RowText(m_rows.at(row), taken));
+    const ProductListRow &listed = m_rows.at(row);
+    m_text->setText((column == kNameColumn ? listed.name : column == kGroupColumn ? listed.group : listed.code).toString());
     m_text->setFocus();
 }
 
@@ -93,21 +92,21 @@ void Tfind_product_code::ListDoubleClick(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_text->setText(RowText(m_rows.at(row), "PRO_NAME"));
+    m_text->setText(m_rows.at(row).name.toString());
     runSearch();
 }
 
 void Tfind_product_code::PrintClick()
 {
     if (hasReportRows(int(m_rows.size())))
-        previewReport(ProductRegisterReport(m_rows));
+        previewReport(ProductRegisterReport(rows()));
 }
 
 void Tfind_product_code::ExportClick()
 {
     const CsvTarget target{Shared().DataFolder + ProductCsvFileName(), OutputName::Own};
     QString warning, error;
-    if (WriteProductCsv(target, m_rows, &warning, &error))
+    if (WriteProductCsv(target, rows(), &warning, &error))
         Dialogs().message(this, ExportDoneText(ProductExportedMessage(), warning));
     else
         Dialogs().error(this, error);

@@ -10,8 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 // The product register listing: a search over the products by one of six choices with each
-// product's stock on hand, printed and exported to "Report_Product.csv" in the data folder. The
-// posted sums are read once when the window is created.
+// product's stock on hand, printed and exported to "Report_Product.csv" in the data folder.
 class Tfind_product_code : public ReportWindow
 {
     Q_OBJECT
@@ -26,7 +25,8 @@ public:
     QButtonGroup *sortChoice() const { return m_sort; }     // 0 name, 1 code
     QLabel *prompt() const { return m_prompt; }
     QLineEdit *textBox() const { return m_text; }
-    const QList<QVariantMap> &rows() const { return m_rows; }
+    // The rows listed, by column name.
+    QList<QVariantMap> rows() const { return RowsAsMaps(m_rows, ProductListColumns()); }
 
 private:
     void runSearch();
@@ -42,6 +42,5 @@ private:
     QButtonGroup *m_sort = nullptr;
     QLabel *m_prompt = nullptr;
     QLineEdit *m_text = nullptr;
-    PostedSumsLookup m_sums;
-    QList<QVariantMap> m_rows;
+    QList<ProductListRow> m_rows;
 };

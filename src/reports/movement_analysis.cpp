@@ -78,7 +78,20 @@ bool ReadChoices(QSqlDatabase db, const QStringList &statement, RecordList *rows
 
 } // namespace
 
-bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error)
+const RowColumns<SummaryRow> &SummaryRowColumns()
+{
+    static const RowColumns<SummaryRow> columns = {
+        {QStringLiteral("PRO_NO"), [](const SummaryRow &row) { return row.code; }},
+        {QStringLiteral("PRO_NAME"), [](const SummaryRow &row) { return row.name; }},
+        {QStringLiteral("CUT_STOCK"), [](const SummaryRow &row) { return row.cutStock; }},
+        {QStringLiteral("IN"), [](const SummaryRow &row) { return QVariant(row.in); }},
+        {QStringLiteral("OUT"), [](const SummaryRow &row) { return QVariant(row.out); }},
+        {QStringLiteral("BALANCE"), [](const SummaryRow &row) { return QVariant(row.in - row.out); }},
+    };
+    return columns;
+}
+
+bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<SummaryRow> *rows, QString *error)
 {
     rows->clear();
     // Each product with its own totals row (the codes as they are), joined by the engine over the
@@ -91,22 +104,28 @@ bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *
     if (!products.exec(error))
         return false;
     QSqlQuery &query = products.query();
-    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("CUT_STOCK"),
-                          QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("BALANCE")});
-    QVariant values[6];
     while (query.next()) {
-        values[0] = query.value(0);
-        values[1] = query.value(1);
-        values[2] = query.value(2);
+        SummaryRow &row = rows->emplaceBack();
+        row.code = query.value(0);
+        row.name = query.value(1);
+        row.cutStock = query.value(2);
         // A product whose stock is not kept shows no movement.
-        const bool kept = values[2].toString() != u"0";
-        const double in = kept ? query.value(3).toDouble() : 0;
-        const double out = kept ? query.value(4).toDouble() : 0;
-        values[3] = in;
-        values[4] = out;
-        values[5] = in - out;
-        rows->append(maker.make(values));
+        if (row.cutStock.toString() != u"0") {
+            row.in = query.value(3).toDouble();
+            row.out = query.value(4).toDouble();
+        }
     }
+    return true;
+}
+
+bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error)
+{
+    QList<SummaryRow> read;
+    if (!ReadSummaryAnalysis(db, sort, &read, error)) {
+        rows->clear();
+        return false;
+    }
+    *rows = RowsAsMaps(read, SummaryRowColumns());
     return true;
 }
 
@@ -139,20 +158,17 @@ bool ReadProductChoices(QSqlDatabase db, RecordList *rows, QString *error)
     return ReadChoices(db, {QStringLiteral(" select Pro_No, Pro_Name from product order by Pro_No ")}, rows, error);
 }
 
-ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top)
+ChartSpec TopMovementChart(const QList<SummaryRow> &rows, int top)
 {
-    QList<QVariantMap> moved;
-    for (const QVariantMap &row : rows) {
-        if (row.value(QStringLiteral("IN")).toDouble() + row.value(QStringLiteral("OUT")).toDouble() > 0)
-            moved.append(row);
+    QList<const SummaryRow *> moved;
+    for (const SummaryRow &row : rows) {
+        if (row.in + row.out > 0)
+            moved.append(&row);
     }
-    const auto movement = [](const QVariantMap &row) {
-        return row.value(QStringLiteral("IN")).toDouble() + row.value(QStringLiteral("OUT")).toDouble();
-    };
-    std::stable_sort(moved.begin(), moved.end(), [&](const QVariantMap &a, const QVariantMap &b) {
-        if (movement(a) != movement(b))
-            return movement(a) > movement(b);
-        return a.value(QStringLiteral("PRO_NO")).toString() < b.value(QStringLiteral("PRO_NO")).toString();
+    std::stable_sort(moved.begin(), moved.end(), [](const SummaryRow *a, const SummaryRow *b) {
+        if (a->in + a->out != b->in + b->out)
+            return a->in + a->out > b->in + b->out;
+        return a->code.toString() < b->code.toString();
     });
     ChartSpec spec;
     spec.kind = ChartSpec::Kind::Bars;
@@ -160,12 +176,23 @@ ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top)
     ChartSpec::BarSet in{QStringLiteral("นำเข้า"), {}};
     ChartSpec::BarSet out{QStringLiteral("จำหน่าย"), {}};
     for (qsizetype i = 0; i < moved.size() && i < top; ++i) {
-        spec.categories.append(moved.at(i).value(QStringLiteral("PRO_NO")).toString());
-        in.values.append(moved.at(i).value(QStringLiteral("IN")).toDouble());
-        out.values.append(moved.at(i).value(QStringLiteral("OUT")).toDouble());
+        spec.categories.append(moved.at(i)->code.toString());
+        in.values.append(moved.at(i)->in);
+        out.values.append(moved.at(i)->out);
     }
     spec.sets = {in, out};
     return spec;
+}
+
+ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top)
+{
+    QList<SummaryRow> summary;
+    summary.reserve(rows.size());
+    for (const QVariantMap &row : rows) {
+        summary.append({row.value(QStringLiteral("PRO_NO")), {}, {}, row.value(QStringLiteral("IN")).toDouble(),
+                        row.value(QStringLiteral("OUT")).toDouble()});
+    }
+    return TopMovementChart(summary, top);
 }
 
 bool ReadPartyChoices(QSqlDatabase db, Direction direction, RecordList *rows, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chart_spec.h"
+#include "report/query_rows.h"
 #include "ui/record_list.h"
 
 #include <QList>
@@ -16,13 +17,32 @@
 
 enum class SummarySort { Name, Code }; // "ชื่อ", "รหัส"
 
-// One row per product: PRO_NO, PRO_NAME, CUT_STOCK and the posted quantities IN, OUT and
-// BALANCE (IN - OUT; the opening quantity is not part of it), all 0 for a product whose
-// CUT_STOCK is "0". The sums come from one grouped pass over each line table.
+// One product of the summary: the posted quantities received and issued, both 0 for a product
+// whose CUT_STOCK is "0".
+struct SummaryRow
+{
+    QVariant code;     // PRO_NO
+    QVariant name;     // PRO_NAME
+    QVariant cutStock; // CUT_STOCK
+    double in = 0;     // IN
+    double out = 0;    // OUT
+};
+
+Q_DECLARE_TYPEINFO(SummaryRow, Q_RELOCATABLE_TYPE); // a list of them grows by moving its bytes
+
+// PRO_NO, PRO_NAME, CUT_STOCK, IN, OUT and BALANCE (IN - OUT; the opening quantity is not part of
+// it).
+const RowColumns<SummaryRow> &SummaryRowColumns();
+
+// One row per product, the sums read from the product's maintained totals.
+bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<SummaryRow> *rows, QString *error);
+// The same as rows of SummaryRowColumns.
 bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<QVariantMap> *rows, QString *error);
 
 // The products that moved most (posted quantity received plus issued, most first; ties by code),
-// at most top of them, as bars of what each received and issued. Rows are ReadSummaryAnalysis's.
+// at most top of them, as bars of what each received and issued.
+ChartSpec TopMovementChart(const QList<SummaryRow> &rows, int top = 10);
+// The same of ReadSummaryAnalysis's rows as PRO_NO, IN and OUT.
 ChartSpec TopMovementChart(const QList<QVariantMap> &rows, int top = 10);
 
 enum class Direction { GoodsIn, GoodsOut }; // "นำเข้า", "จำหน่าย"

@@ -172,33 +172,65 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
     return true;
 }
 
-bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
-                    QString *error)
+const RowColumns<ExpiryRow> &ExpiryRowColumns(ExpiryDetail detail)
 {
-    // The sums of each listed product are its maintained totals, its one row joined.
-    SqlStatement expired(
-        db, {QStringLiteral(" select p.pro_no as pro_no, p.Pro_Name as Pro_Name, p.Expire as Expire, p.Pro_Total as Pro_Total, "),
-             QStringLiteral(" p.Last_Buy as Last_Buy, p.Last_Sale as Last_Sale, %1 as Exp_Date, ").arg(kExpiryKey),
-             QStringLiteral(" t.qty_in as s_in, t.qty_out as s_out "),
-             QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no where %1 <=:mDate ").arg(kExpiryKey),
-             sort == ExpirySort::Name ? QStringLiteral(" order by p.Pro_Name, p.pro_no ")
-                                      : QStringLiteral(" order by Exp_Date DESC, p.pro_no ")});
+    static const RowColumns<ExpiryRow> listed = {
+        {QStringLiteral("PRO_NO"), [](const ExpiryRow &row) { return row.code; }},
+        {QStringLiteral("PRO_NAME"), [](const ExpiryRow &row) { return row.name; }},
+        {QStringLiteral("EXPIRE"), [](const ExpiryRow &row) { return row.expire; }},
+        {QStringLiteral("ON_HAND"), [](const ExpiryRow &row) { return QVariant(row.onHand); }},
+    };
+    static const RowColumns<ExpiryRow> full = listed + RowColumns<ExpiryRow>{
+        {QStringLiteral("PRO_TOTAL"), [](const ExpiryRow &row) { return row.total; }},
+        {QStringLiteral("LAST_BUY"), [](const ExpiryRow &row) { return row.lastBuy; }},
+        {QStringLiteral("LAST_SALE"), [](const ExpiryRow &row) { return row.lastSale; }},
+        {QStringLiteral("EXP_DATE"), [](const ExpiryRow &row) { return row.expiryKey; }},
+    };
+    return detail == ExpiryDetail::Full ? full : listed;
+}
+
+bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<ExpiryRow> *rows,
+                    QString *error, ExpiryDetail detail)
+{
+    rows->clear();
+    // Only the columns the rows carry cross to the program, the stock on hand summed by the
+    // engine from the product's one totals row; the key is selected only for the full rows.
+    const bool full = detail == ExpiryDetail::Full;
+    QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.expire, "
+                                        "coalesce(p.pro_total,0) + coalesce(t.qty_in,0) - coalesce(t.qty_out,0) ")};
+    if (full)
+        lines.append(QStringLiteral(" , p.pro_total, p.last_buy, p.last_sale, %1 ").arg(kExpiryKey));
+    lines.append(QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no where %1 <=:mDate ").arg(kExpiryKey));
+    lines.append(sort == ExpirySort::Name ? QStringLiteral(" order by p.pro_name, p.pro_no ")
+                                          : QStringLiteral(" order by %1 desc, p.pro_no ").arg(kExpiryKey));
+    SqlStatement expired(db, lines);
     expired.query().setForwardOnly(true);
     expired.bind(QStringLiteral("mDate"), DateKey(dateText));
     if (!expired.exec(error))
         return false;
-    // Each row made once with its stock on hand, the totals' columns left out.
-    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("EXPIRE"),
-                          QStringLiteral("PRO_TOTAL"), QStringLiteral("LAST_BUY"), QStringLiteral("LAST_SALE"),
-                          QStringLiteral("EXP_DATE"), QStringLiteral("ON_HAND")});
-    rows->clear();
     QSqlQuery &query = expired.query();
-    QVariant values[8];
     while (query.next()) {
-        for (int i = 0; i < 7; ++i)
-            values[i] = query.value(i);
-        values[7] = values[3].toDouble() + query.value(7).toDouble() - query.value(8).toDouble();
-        rows->append(maker.make(values));
+        ExpiryRow &row = rows->emplaceBack();
+        row.code = query.value(0);
+        row.name = query.value(1);
+        row.expire = query.value(2);
+        row.onHand = query.value(3).toDouble();
+        if (full) {
+            row.total = query.value(4);
+            row.lastBuy = query.value(5);
+            row.lastSale = query.value(6);
+            row.expiryKey = query.value(7);
+        }
     }
+    return true;
+}
+
+bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
+                    QString *error)
+{
+    QList<ExpiryRow> read;
+    if (!ReadExpiryList(db, dateText, sort, &read, error, ExpiryDetail::Full))
+        return false;
+    *rows = RowsAsMaps(read, ExpiryRowColumns(ExpiryDetail::Full));
     return true;
 }

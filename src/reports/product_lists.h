@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/stock_balance.h"
+#include "report/query_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -68,8 +69,32 @@ enum class ReorderRule { OnOrder, Balance };
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderRule rule,
                      ReorderList *list, QString *error);
 
+// One product of the expiry list. The list's window and its printed page need the code, the
+// name, the expiry date and the stock on hand; the rest is read only for ExpiryDetail::Full.
+struct ExpiryRow
+{
+    QVariant code;    // PRO_NO
+    QVariant name;    // PRO_NAME
+    QVariant expire;  // EXPIRE
+    double onHand = 0; // ON_HAND: PRO_TOTAL plus the posted goods in minus the posted goods out
+    QVariant total;     // PRO_TOTAL
+    QVariant lastBuy;   // LAST_BUY
+    QVariant lastSale;  // LAST_SALE
+    QVariant expiryKey; // EXP_DATE
+};
+
+Q_DECLARE_TYPEINFO(ExpiryRow, Q_RELOCATABLE_TYPE); // a list of them grows by moving its bytes
+
+enum class ExpiryDetail { Listed, Full };
+
+// The columns of the rows read with that detail, by name.
+const RowColumns<ExpiryRow> &ExpiryRowColumns(ExpiryDetail detail);
+
 // The products whose expiry key (yyyymmdd of EXPIRE) is not after that of dateText: an empty
-// EXPIRE forms the empty key and is listed at any date, a null one never. Columns: PRO_NO,
-// PRO_NAME, EXPIRE, PRO_TOTAL, LAST_BUY, LAST_SALE, EXP_DATE (the key) and ON_HAND.
+// EXPIRE forms the empty key and is listed at any date, a null one never.
+bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<ExpiryRow> *rows,
+                    QString *error, ExpiryDetail detail = ExpiryDetail::Listed);
+// The same in full as rows of PRO_NO, PRO_NAME, EXPIRE, PRO_TOTAL, LAST_BUY, LAST_SALE, EXP_DATE
+// (the key) and ON_HAND.
 bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, QList<QVariantMap> *rows,
                     QString *error);

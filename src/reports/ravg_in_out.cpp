@@ -39,7 +39,7 @@ void TRavg_in_out::runSummary()
     const SummarySort sort = m_sort->checkedId() == 1 ? SummarySort::Code : SummarySort::Name;
     if (!runQuery([&](QSqlDatabase db, QString *error) { return ReadSummaryAnalysis(db, sort, &m_rows, error); }))
         m_rows.clear();
-    showRows(m_rows);
+    showRows(m_rows, SummaryRowColumns());
     if (!m_rows.isEmpty())
         list()->selectRow(0);
     // Drawn once the rows show.
@@ -53,7 +53,7 @@ void TRavg_in_out::ReportClick()
     QVariantMap settings;
     if (!runQuery([&](QSqlDatabase db, QString *error) { return ReadSettingsRow(db, &settings, error); }))
         return;
-    Report report = SummaryAnalysisReport(m_rows, RowText(settings, "OF_NAME"));
+    Report report = SummaryAnalysisReport(rows(), RowText(settings, "OF_NAME"));
     AppendChart(report, TopMovementChart(m_rows));
     previewReport(report);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/movement_analysis.h"
 #include "reports/report_window.h"
 
 class ChartPanel;
@@ -19,7 +20,8 @@ public:
     QPushButton *processButton() const { return m_process; }
     QPushButton *reportButton() const { return m_report; }
     QButtonGroup *sortChoice() const { return m_sort; } // 0 name, 1 code
-    const QList<QVariantMap> &rows() const { return m_rows; }
+    // The rows listed, by column name.
+    QList<QVariantMap> rows() const { return RowsAsMaps(m_rows, SummaryRowColumns()); }
     ChartPanel *chart() const { return m_chart; }
 
 private:
@@ -30,5 +32,5 @@ private:
     QPushButton *m_report = nullptr;
     QButtonGroup *m_sort = nullptr;
     ChartPanel *m_chart = nullptr;
-    QList<QVariantMap> m_rows;
+    QList<SummaryRow> m_rows;
 };

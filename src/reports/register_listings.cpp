@@ -77,14 +77,38 @@ QString ProductSearchPrompt(ProductSearch search)
     return QStringLiteral("สินค้าทั้งหมด");
 }
 
-bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
-                    ProductSort sort, QList<QVariantMap> *rows, QString *error)
+const RowColumns<ProductListRow> &ProductListColumns()
+{
+    static const RowColumns<ProductListRow> columns = {
+        {QStringLiteral("PRO_NO"), [](const ProductListRow &row) { return row.code; }},
+        {QStringLiteral("PRO_NAME"), [](const ProductListRow &row) { return row.name; }},
+        {QStringLiteral("PRO_GROUP"), [](const ProductListRow &row) { return row.group; }},
+        {QStringLiteral("PRO_UNIT"), [](const ProductListRow &row) { return row.unit; }},
+        {QStringLiteral("PRO_TOTAL"), [](const ProductListRow &row) { return row.total; }},
+        {QStringLiteral("PRO_BPRICE"), [](const ProductListRow &row) { return row.buyPrice; }},
+        {QStringLiteral("PRO_SPRICE"), [](const ProductListRow &row) { return row.salePrice; }},
+        {QStringLiteral("LAST_BUY"), [](const ProductListRow &row) { return row.lastBuy; }},
+        {QStringLiteral("LAST_SALE"), [](const ProductListRow &row) { return row.lastSale; }},
+        {QStringLiteral("M_PRO_TOTAL"), [](const ProductListRow &row) { return QVariant(row.onHand); }},
+    };
+    return columns;
+}
+
+namespace {
+
+// sums looks up the products without a totals row of their own; without it, every total is read
+// for them once the rows are read, and only when there is such a product.
+bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch search, const QString &text,
+                  ProductSort sort, QList<ProductListRow> *rows, QString *error)
 {
     rows->clear();
-    // Each product with its own totals row joined (the codes as they are); only a product that no
-    // totals row carries as it is looks for a code that differs from it in case.
+    // Each product with its own totals row joined (the codes as they are) and its stock on hand
+    // summed by the engine; null where no totals row carries the code as it is, and only such a
+    // product looks for a code that differs from it in case.
     QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_group, p.pro_unit, p.pro_total, p.pro_bprice, "
-                                        "p.pro_sprice, p.last_buy, p.last_sale, t.pro_no, t.qty_in, t.qty_out "
+                                        "p.pro_sprice, p.last_buy, p.last_sale, "
+                                        "case when t.pro_no is null then null "
+                                        "else coalesce(p.pro_total,0) + coalesce(t.qty_in,0) - coalesce(t.qty_out,0) end "
                                         "from Product p left join stktotal t on t.pro_no = p.pro_no ")};
     // Every product is every product: no pattern stands for "all".
     const SearchStatement s = StatementOf(search);
@@ -100,20 +124,60 @@ bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch
         select.bind(QStringLiteral("mspr_no"), s.part ? u'%' + text + u'%' : text);
     if (!select.exec(error))
         return false;
-    const RowMaker maker({QStringLiteral("PRO_NO"), QStringLiteral("PRO_NAME"), QStringLiteral("PRO_GROUP"),
-                          QStringLiteral("PRO_UNIT"), QStringLiteral("PRO_TOTAL"), QStringLiteral("PRO_BPRICE"),
-                          QStringLiteral("PRO_SPRICE"), QStringLiteral("LAST_BUY"), QStringLiteral("LAST_SALE"),
-                          QStringLiteral("M_PRO_TOTAL")});
+    QList<qsizetype> unmatched; // rows of products without a totals row of their own
     QSqlQuery &query = select.query();
-    QVariant values[10];
     while (query.next()) {
-        for (int i = 0; i < 9; ++i)
-            values[i] = query.value(i);
-        const PostedSums posted = query.isNull(9) ? sums.findFolded(values[0].toString())
-                                                  : PostedSums{query.value(10).toDouble(), query.value(11).toDouble()};
-        values[9] = values[4].toDouble() + posted.in - posted.out;
-        rows->append(maker.make(values));
+        ProductListRow &row = rows->emplaceBack();
+        row.code = query.value(0);
+        row.name = query.value(1);
+        row.group = query.value(2);
+        row.unit = query.value(3);
+        row.total = query.value(4);
+        row.buyPrice = query.value(5);
+        row.salePrice = query.value(6);
+        row.lastBuy = query.value(7);
+        row.lastSale = query.value(8);
+        if (query.isNull(9))
+            unmatched.append(rows->size() - 1);
+        else
+            row.onHand = query.value(9).toDouble();
     }
+    if (unmatched.isEmpty())
+        return true;
+    // Looked up once the rows are read: a server connection reads one statement at a time.
+    PostedSumsLookup read;
+    if (!sums) {
+        if (!read.load(db, error)) {
+            rows->clear();
+            return false;
+        }
+        sums = &read;
+    }
+    for (const qsizetype at : std::as_const(unmatched)) {
+        ProductListRow &row = (*rows)[at];
+        const PostedSums posted = sums->findFolded(row.code.toString());
+        row.onHand = row.total.toDouble() + posted.in - posted.out;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SearchProducts(QSqlDatabase db, ProductSearch search, const QString &text, ProductSort sort,
+                    QList<ProductListRow> *rows, QString *error)
+{
+    return ReadProducts(db, nullptr, search, text, sort, rows, error);
+}
+
+bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
+                    ProductSort sort, QList<QVariantMap> *rows, QString *error)
+{
+    QList<ProductListRow> read;
+    if (!ReadProducts(db, &sums, search, text, sort, &read, error)) {
+        rows->clear();
+        return false;
+    }
+    *rows = RowsAsMaps(read, ProductListColumns());
     return true;
 }
 
@@ -122,6 +186,14 @@ double StockOnHandTotal(const QList<QVariantMap> &rows)
     double total = 0;
     for (const QVariantMap &row : rows)
         total += row.value(QStringLiteral("M_PRO_TOTAL")).toDouble();
+    return total;
+}
+
+double StockOnHandTotal(const QList<ProductListRow> &rows)
+{
+    double total = 0;
+    for (const ProductListRow &row : rows)
+        total += row.onHand;
     return total;
 }
 

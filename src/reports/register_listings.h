@@ -20,16 +20,42 @@ enum class ProductSort { Name, Code }; // "ชื่อ", "รหัส"
 // The prompt over the search text for a choice.
 QString ProductSearchPrompt(ProductSearch search);
 
+// One product the search finds.
+struct ProductListRow
+{
+    QVariant code;      // PRO_NO
+    QVariant name;      // PRO_NAME
+    QVariant group;     // PRO_GROUP
+    QVariant unit;      // PRO_UNIT
+    QVariant total;     // PRO_TOTAL
+    QVariant buyPrice;  // PRO_BPRICE
+    QVariant salePrice; // PRO_SPRICE
+    QVariant lastBuy;   // LAST_BUY
+    QVariant lastSale;  // LAST_SALE
+    double onHand = 0;  // M_PRO_TOTAL, the stock on hand (PRO_TOTAL + posted in - posted out)
+};
+
+Q_DECLARE_TYPEINFO(ProductListRow, Q_RELOCATABLE_TYPE); // a list of them grows by moving its bytes
+
+// PRO_NO, PRO_NAME, PRO_GROUP, PRO_UNIT, PRO_TOTAL, PRO_BPRICE, PRO_SPRICE, LAST_BUY, LAST_SALE and
+// M_PRO_TOTAL.
+const RowColumns<ProductListRow> &ProductListColumns();
+
 // The products the search finds, in the chosen order (ties by code). Name and code are matched
 // with LIKE against the text as typed (its "%" and "_" are patterns), the parts and the group with
 // "%" + text + "%", letter case ignored for Latin letters; All lists every product whatever the
-// text. Columns: PRO_NO, PRO_NAME, PRO_GROUP, PRO_UNIT, PRO_TOTAL, PRO_BPRICE, PRO_SPRICE,
-// LAST_BUY, LAST_SALE and M_PRO_TOTAL, the stock on hand (PRO_TOTAL + posted in - posted out).
+// text. The posted sums of a product are its totals row's; a product that no totals row carries as
+// it is takes those of a code that differs from it only in case (PostedSumsLookup::findFolded),
+// read when the first such product is met.
+bool SearchProducts(QSqlDatabase db, ProductSearch search, const QString &text, ProductSort sort,
+                    QList<ProductListRow> *rows, QString *error);
+// The same with the sums of such products looked up in sums, as rows of ProductListColumns.
 bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
                     ProductSort sort, QList<QVariantMap> *rows, QString *error);
 
 // The sum of the listed products' stock on hand (the printed listing's total).
 double StockOnHandTotal(const QList<QVariantMap> &rows);
+double StockOnHandTotal(const QList<ProductListRow> &rows);
 
 // "Report_Product.csv": the program's name, an empty line, the captions, one line per product
 // (code, name, group, stock on hand in its shortest form, unit; each in double quotes, a double

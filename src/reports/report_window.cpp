@@ -254,12 +254,17 @@ void ReportWindow::setColumns(const QList<ListColumn> &columns)
 
 void ReportWindow::showRows(const QList<QVariantMap> &rows)
 {
+    fillList(int(rows.size()), [&](int row, int column) { return rows.at(row).value(m_columns.at(column).column); });
+}
+
+void ReportWindow::fillList(int count, const std::function<QVariant(int row, int column)> &value)
+{
     m_list->setRowCount(0);
-    m_list->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
+    m_list->setRowCount(count);
+    for (int r = 0; r < count; ++r) {
         for (int c = 0; c < m_columns.size(); ++c) {
             const ListColumn &column = m_columns.at(c);
-            auto *item = new QTableWidgetItem(FieldText(rows.at(r).value(column.column), column.mask));
+            auto *item = new QTableWidgetItem(FieldText(value(r, c), column.mask));
             if (!column.mask.isEmpty())
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_list->setItem(r, c, item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/query_rows.h"
 #include "report/report_model.h"
 #include "report/report_preview.h"
 
@@ -104,6 +105,18 @@ protected:
     void setColumns(const QList<ListColumn> &columns);
     // Fills the list with rows (values formatted with the columns' masks).
     void showRows(const QList<QVariantMap> &rows);
+    // The same from rows read into structs: each list column shows the rows' column of its name
+    // (empty where the rows have none).
+    template <typename Row>
+    void showRows(const QList<Row> &rows, const RowColumns<Row> &columns)
+    {
+        QList<QVariant (*)(const Row &)> shown;
+        for (const ListColumn &column : std::as_const(m_columns))
+            shown.append(RowColumnValue(columns, column.column));
+        fillList(int(rows.size()), [&](int row, int column) {
+            return shown.at(column) ? shown.at(column)(rows.at(row)) : QVariant();
+        });
+    }
 
     // Runs work on the window's connection under the hourglass cursor, the process button hidden.
     // False when it fails (the error box shows why) or when the window has no connection.
@@ -123,6 +136,7 @@ protected:
 
 private:
     QHBoxLayout *barRow(int row);
+    void fillList(int count, const std::function<QVariant(int row, int column)> &value);
     void closeConnection();
 
     std::unique_ptr<Connection> m_connection;

@@ -116,6 +116,32 @@ TEST_F(ProductListingTest, TheSixSearchChoicesAndTheStockOnHand)
     EXPECT_EQ(JsonColumn(json, QStringLiteral("m_pro_total")), QVariantList({12.0, 0.0}));
 }
 
+// Products whose lines carry their code in another letter case, listed among products with
+// totals rows of their own: the window takes the sums of the code in the other case, as the
+// command does, on either engine.
+TEST_F(ProductListingTest, ProductsWithoutATotalsRowOfTheirOwnAmongTheOthers)
+{
+    addProduct(Product("ink-1", "หมึก", "STAT", 1));
+    addProduct(Product("INK-2", "หมึกแดง", "STAT", 2));
+    addDocument(QStringLiteral("RECV3000002"), QStringLiteral("03/02/2551"),
+                {{{"PRO_NO", "INK-1"}, {"PRO_QTY", 7.0}}, {{"PRO_NO", "ink-2"}, {"PRO_QTY", 4.0}},
+                 {{"PRO_NO", "PEN-2"}, {"PRO_QTY", 1.0}}});
+    Tfind_product_code window;
+    window.searchChoice()->button(5)->click();
+    window.sortChoice()->button(1)->click();
+    const QList<QVariantMap> rows = window.rows();
+    EXPECT_EQ(Codes(rows), QStringList({"GLU-1", "INK-2", "PEN-1", "PEN-2", "aา1lสสp2wสากดwp", "ink-1"}));
+    QList<double> onHand;
+    for (const QVariantMap &row : rows)
+        onHand.append(row.value(QStringLiteral("M_PRO_TOTAL")).toDouble());
+    EXPECT_EQ(onHand, QList<double>({3.5, 6, 12, 1, 0, 8}));
+    ASSERT_EQ(window.list()->rowCount(), 6);
+    EXPECT_EQ(window.list()->item(5, 2)->text(), QStringLiteral("8.00"));
+
+    const QJsonObject json = ReportJson(QStringLiteral("product-list"), folder.folder(), {"--search-by", "all", "--sort", "code"});
+    EXPECT_EQ(JsonColumn(json, QStringLiteral("m_pro_total")), QVariantList({3.5, 6.0, 12.0, 1.0, 0.0, 8.0}));
+}
+
 TEST_F(ProductListingTest, CsvBytesFromTheWindowAndTheCommand)
 {
     const QList<QVariantMap> rows = search(ProductSearch::CodePart, "-", ProductSort::Code);
