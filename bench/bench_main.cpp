@@ -2,7 +2,7 @@
 // layouts on them beside the engine's lower bound.
 //   larderon-bench generate-data DIR [--products N] [--documents N] [--lines N] [--years N]
 //                  [--seed N] [--server "host=... dbname=... user=..."]
-//   larderon-bench run DIR [--repeat N] [--reports-only]
+//   larderon-bench run DIR [--repeat N] [--reports-only | --audit-only]
 //   larderon-bench window-timing DIR   (one start-up and login, run by "run" in a process of its own)
 #include "data_generator.h"
 #include "measurements.h"
@@ -26,7 +26,7 @@ int Usage()
     QTextStream(stderr) << "Usage:\n"
                            "  larderon-bench generate-data DIR [--products N] [--documents N] [--lines N] [--years N]\n"
                            "                 [--seed N] [--server \"host=... dbname=... user=...\"]\n"
-                           "  larderon-bench run DIR [--repeat N] [--reports-only]\n";
+                           "  larderon-bench run DIR [--repeat N] [--reports-only | --audit-only]\n";
     return 2;
 }
 
@@ -72,10 +72,14 @@ int Run(QStringList arguments)
 {
     const int repeat = TakeOption(arguments, "--repeat", QStringLiteral("5")).toInt();
     const bool reportsOnly = arguments.removeAll(QStringLiteral("--reports-only")) > 0;
-    if (arguments.size() != 1 || repeat < 1)
+    const bool auditOnly = arguments.removeAll(QStringLiteral("--audit-only")) > 0;
+    if (arguments.size() != 1 || repeat < 1 || (reportsOnly && auditOnly))
         return Usage();
+    const MeasurementSet set = reportsOnly ? MeasurementSet::Reports
+                               : auditOnly ? MeasurementSet::AuditTrail
+                                           : MeasurementSet::All;
     QString error;
-    if (!RunMeasurements(arguments.first(), repeat, Out(), &error, reportsOnly)) {
+    if (!RunMeasurements(arguments.first(), repeat, Out(), &error, set)) {
         QTextStream(stderr) << "larderon-bench run: " << error << Qt::endl;
         return 1;
     }

@@ -217,7 +217,7 @@ ReportDocument WithoutTexts(const ReportDocument &document)
 
 } // namespace
 
-bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *error, bool reportsOnly)
+bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *error, MeasurementSet set)
 {
     const QString folder = QDir(dir).absolutePath() + QLatin1Char('/');
     SharedState &shared = Shared();
@@ -237,8 +237,14 @@ bool RunMeasurements(const QString &dir, int repeat, QTextStream &out, QString *
         return false;
     QList<BenchRow> rows;
     bool ok = true;
-    if (reportsOnly) {
+    if (set == MeasurementSet::Reports) {
         if (!MeasureReports(*connection, typical, busiest, repeat, &rows, error))
+            return false;
+        PrintBenchTable(out, rows);
+        return true;
+    }
+    if (set == MeasurementSet::AuditTrail) {
+        if (!MeasureAuditTrail(*connection, repeat, &rows, error))
             return false;
         PrintBenchTable(out, rows);
         return true;

@@ -10,10 +10,27 @@
 
 namespace {
 
-// A text as its column keeps it.
-QString fitted(const QString &text, const char *column)
+// The widths of the trail's text columns, looked up once.
+struct TrailWidths
 {
-    const int width = ColumnWidth(QStringLiteral("audit_trail"), QString::fromLatin1(column));
+    int user, computer, action, table, key, document, product;
+};
+
+const TrailWidths &trailWidths()
+{
+    static const TrailWidths widths = [] {
+        const auto width = [](const char *column) {
+            return ColumnWidth(QStringLiteral("audit_trail"), QString::fromLatin1(column));
+        };
+        return TrailWidths{width("USRNAME"), width("COMPUTER"), width("ACTION"), width("TBL_NAME"),
+                           width("ROW_KEY"),  width("INV_NO"),   width("PRO_NO")};
+    }();
+    return widths;
+}
+
+// A text as its column keeps it.
+QString fitted(const QString &text, int width)
+{
     return width > 0 ? text.left(width) : text;
 }
 
@@ -23,14 +40,15 @@ AuditRow MakeAuditRow(const AuditEntry &entry, const AuditActor &actor, const QS
 {
     AuditRow row;
     row.time = time;
-    row.user = fitted(actor.user, "USRNAME");
+    const TrailWidths &widths = trailWidths();
+    row.user = fitted(actor.user, widths.user);
     row.level = actor.level;
-    row.computer = fitted(actor.computer, "COMPUTER");
-    row.action = fitted(entry.action, "ACTION");
-    row.table = fitted(entry.table, "TBL_NAME");
-    row.key = fitted(entry.key, "ROW_KEY");
-    row.document = fitted(entry.document, "INV_NO");
-    row.product = fitted(entry.product, "PRO_NO");
+    row.computer = fitted(actor.computer, widths.computer);
+    row.action = fitted(entry.action, widths.action);
+    row.table = fitted(entry.table, widths.table);
+    row.key = fitted(entry.key, widths.key);
+    row.document = fitted(entry.document, widths.document);
+    row.product = fitted(entry.product, widths.product);
     row.before = AuditValuesText(entry.before);
     row.after = AuditValuesText(entry.after);
     return row;

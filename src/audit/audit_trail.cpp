@@ -7,8 +7,10 @@
 #include "engine/transaction.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -18,11 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// Rows written by one statement: far below either engine's limit of parameters.
+// Rows written by one statement on the file: far below its limit of parameters.
 constexpr int kRowsPerInsert = 100;
 
 QString operatingSystemUser()
@@ -103,7 +106,85 @@ QStringList insertLines(int rows)
     return lines;
 }
 
+// On a server a write's rows travel as one value, a JSON array of objects keyed by the column
+// names, which the insert takes apart into rows of the table's own types: one value to send and one
+// statement text however many rows a write has.
+QStringList insertFromJsonLines()
+{
+    return {QStringLiteral(" insert into audit_trail (seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+            QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest) "),
+            QStringLiteral(" select seq, at_time, usrname, usr_level, computer, action, tbl_name, "),
+            QStringLiteral(" row_key, inv_no, pro_no, before_val, after_val, digest "),
+            QStringLiteral(" from json_populate_recordset(null::audit_trail, cast(:audit_rows as json)) ")};
+}
+
+QString rowsJson(const QList<AuditRow> &rows)
+{
+    // A null text stays null, as a bound value would.
+    const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+    QJsonArray array;
+    for (const AuditRow &row : rows) {
+        array.append(QJsonObject{{QStringLiteral("seq"), row.seq},
+                                 {QStringLiteral("at_time"), text(row.time)},
+                                 {QStringLiteral("usrname"), text(row.user)},
+                                 {QStringLiteral("usr_level"), row.level},
+                                 {QStringLiteral("computer"), text(row.computer)},
+                                 {QStringLiteral("action"), text(row.action)},
+                                 {QStringLiteral("tbl_name"), text(row.table)},
+                                 {QStringLiteral("row_key"), text(row.key)},
+                                 {QStringLiteral("inv_no"), text(row.document)},
+                                 {QStringLiteral("pro_no"), text(row.product)},
+                                 {QStringLiteral("before_val"), text(row.before)},
+                                 {QStringLiteral("after_val"), text(row.after)},
+                                 {QStringLiteral("digest"), text(row.digest)}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// On a server, a write's rows and the move of the head go as one statement: the insert runs as part
+// of the update, which checks that it wrote every row it was given.
+QStringList insertAndMoveHeadLines()
+{
+    QStringList lines = insertFromJsonLines();
+    lines.prepend(QStringLiteral(" with written as ( "));
+    lines.append(QStringLiteral(" returning seq ) "));
+    lines.append(QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "));
+    lines.append(QStringLiteral(" where id = :head_id and (select count(*) from written) = :written_rows "));
+    return lines;
+}
+
+// On a server, the rows of a write that continues from the head as its recorder remembers it: the
+// head moves to the write's last row only where it is still the remembered one and the chain's last
+// row is still the head's, and the rows go in only where it moved. The checks of the trail keep to
+// its key's index whatever plan the server keeps for the statement.
+QStringList insertAfterKnownHeadLines()
+{
+    QStringList lines = {
+        QStringLiteral(" with moved as ( "),
+        QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
+        QStringLiteral(" where id = :head_id and head_seq = :known_seq and head_digest = :known_digest "),
+        QStringLiteral(" and (select max(seq) from audit_trail) = :known_seq "),
+        QStringLiteral(" and exists (select 1 from audit_trail where seq = :known_seq and digest = :known_digest) "),
+        QStringLiteral(" returning id ) "),
+    };
+    lines += insertFromJsonLines();
+    lines.append(QStringLiteral(" where exists (select 1 from moved) "));
+    return lines;
+}
+
+const QString kServerTimeFormat = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
+
 } // namespace
+
+QString AuditServerTimeSql()
+{
+    return QStringLiteral(" to_char(clock_timestamp(), :audit_time_format) ");
+}
+
+void BindAuditServerTime(SqlStatement &statement)
+{
+    statement.bind(QStringLiteral("audit_time_format"), kServerTimeFormat);
+}
 
 AuditActor CurrentAuditActor()
 {
@@ -192,6 +273,7 @@ void AuditRecorder::addChange(const QString &action, const QString &table, const
 void AuditRecorder::discard()
 {
     m_entries.clear();
+    m_serverTime.clear();
 }
 
 void AuditRecorder::renameDocument(const QString &provisional, const QString &number)
@@ -217,16 +299,55 @@ void AuditRecorder::renameDocument(const QString &provisional, const QString &nu
 
 bool AuditRecorder::flush(QString *error)
 {
+    const QString serverTime = std::exchange(m_serverTime, {});
     if (m_entries.isEmpty())
         return true;
     const QList<AuditEntry> entries = std::exchange(m_entries, {});
     const bool server = EngineOf(m_db) == EngineKind::Server;
+    const AuditActor actor = CurrentAuditActor();
+    // The entries as rows after the row numbered seq with digest previous, a marker first when given.
+    const auto chained = [&](qint64 seq, QString previous, const QString &time, const AuditEntry *marker) {
+        QList<AuditRow> rows;
+        const auto append = [&](const AuditEntry &entry) {
+            AuditRow row = MakeAuditRow(entry, actor, time);
+            row.seq = ++seq;
+            row.digest = AuditDigest(row, previous);
+            previous = row.digest;
+            rows.append(row);
+        };
+        if (marker)
+            append(*marker);
+        for (const AuditEntry &entry : entries)
+            append(entry);
+        return rows;
+    };
+    const auto remember = [this](const AuditRow &last) {
+        m_knowsHead = true;
+        m_knownSeq = last.seq;
+        m_knownDigest = last.digest;
+    };
+
+    if (server && m_knowsHead && !serverTime.isEmpty()) {
+        const QList<AuditRow> rows = chained(m_knownSeq, m_knownDigest, serverTime, nullptr);
+        bool written = false;
+        if (!writeAfterKnownHead(rows, &written, error)) {
+            m_knowsHead = false;
+            return false;
+        }
+        if (written) {
+            remember(rows.last());
+            return true;
+        }
+        // Another copy wrote since, or the chain's end was changed by hand: read the head, locked.
+    }
+    m_knowsHead = false;
+
     // The head is read last of the whole write: on a server its row stays locked until the commit,
     // so that the next writer continues from this one's tail.
     if (!m_head) {
         m_head = std::make_unique<SqlStatement>(
-            m_db, QStringList{server ? QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest, "
-                                                      " to_char(clock_timestamp(), :time_format) ")
+            m_db, QStringList{server ? QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest, ")
+                                           + AuditServerTimeSql()
                                      : QStringLiteral(" select h.head_seq, h.head_digest, h.base_seq, h.base_digest, t.seq, t.digest "),
                               QStringLiteral(" from audit_head h left join audit_trail t "),
                               QStringLiteral(" on t.seq = (select max(seq) from audit_trail) "),
@@ -235,7 +356,7 @@ bool AuditRecorder::flush(QString *error)
         m_head->query().setForwardOnly(true);
         m_head->bind(QStringLiteral("head_id"), 1);
         if (server)
-            m_head->bind(QStringLiteral("time_format"), QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
+            BindAuditServerTime(*m_head);
         m_moveHead = std::make_unique<SqlStatement>(
             m_db, QStringList{QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
                               QStringLiteral(" where id = :head_id ")});
@@ -255,34 +376,49 @@ bool AuditRecorder::flush(QString *error)
     const bool emptyTrail = head.value(4).isNull();
     const qint64 tailSeq = emptyTrail ? head.value(2).toLongLong() : head.value(4).toLongLong();
     const QString tailDigest = emptyTrail ? head.value(3).toString() : head.value(5).toString();
-    const QString time = server ? head.value(6).toString()
-                                : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString time;
+    if (!server)
+        time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else
+        time = serverTime.isEmpty() ? head.value(6).toString() : serverTime;
     head.finish();
 
-    const AuditActor actor = CurrentAuditActor();
-    QList<AuditRow> rows;
-    qint64 seq = tailSeq;
-    QString previous = tailDigest;
-    const auto append = [&](const AuditEntry &entry) {
-        AuditRow row = MakeAuditRow(entry, actor, time);
-        row.seq = ++seq;
-        row.digest = AuditDigest(row, previous);
-        previous = row.digest;
-        rows.append(row);
-    };
+    std::optional<AuditEntry> marker;
     if (tailSeq != headSeq || tailDigest != headDigest) {
         // Rows were removed or added at the chain's end by hand: say so, and go on from what is there.
-        AuditEntry marker;
-        marker.action = AuditAction::ChainBroken;
-        marker.table = QStringLiteral("audit_trail");
-        marker.key = QString::number(headSeq);
-        marker.before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
-        marker.after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
-        append(marker);
+        marker.emplace();
+        marker->action = AuditAction::ChainBroken;
+        marker->table = QStringLiteral("audit_trail");
+        marker->key = QString::number(headSeq);
+        marker->before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
+        marker->after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
     }
-    for (const AuditEntry &entry : entries)
-        append(entry);
+    const QList<AuditRow> rows = chained(tailSeq, tailDigest, time, marker ? &*marker : nullptr);
 
+    if (server) {
+        if (!m_insertMovingHead)
+            m_insertMovingHead = std::make_unique<SqlStatement>(m_db, insertAndMoveHeadLines());
+        m_insertMovingHead->bind(QStringLiteral("audit_rows"), rowsJson(rows))
+            .bind(QStringLiteral("head_seq"), rows.last().seq)
+            .bind(QStringLiteral("head_digest"), rows.last().digest)
+            .bind(QStringLiteral("head_id"), 1)
+            .bind(QStringLiteral("written_rows"), rows.size());
+        if (!m_insertMovingHead->exec(error) || !headMoved(m_insertMovingHead->query(), error))
+            return false;
+    } else {
+        if (!insertRows(rows, error))
+            return false;
+        m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
+        if (!m_moveHead->exec(error) || !headMoved(m_moveHead->query(), error))
+            return false;
+    }
+    if (server)
+        remember(rows.last());
+    return true;
+}
+
+bool AuditRecorder::insertRows(const QList<AuditRow> &rows, QString *error)
+{
     for (qsizetype first = 0; first < rows.size(); first += kRowsPerInsert) {
         const int count = int(std::min<qsizetype>(kRowsPerInsert, rows.size() - first));
         std::unique_ptr<SqlStatement> &insert = m_inserts[count];
@@ -293,10 +429,38 @@ bool AuditRecorder::flush(QString *error)
         if (!insert->exec(error))
             return false;
     }
-    m_moveHead->bind(QStringLiteral("head_seq"), rows.last().seq).bind(QStringLiteral("head_digest"), rows.last().digest);
-    if (!m_moveHead->exec(error))
+    return true;
+}
+
+bool AuditRecorder::writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error)
+{
+    *written = false;
+    if (!m_insertAfterKnownHead)
+        m_insertAfterKnownHead = std::make_unique<SqlStatement>(m_db, insertAfterKnownHeadLines());
+    SqlStatement &insert = *m_insertAfterKnownHead;
+    insert.bind(QStringLiteral("audit_rows"), rowsJson(rows))
+        .bind(QStringLiteral("head_seq"), rows.last().seq)
+        .bind(QStringLiteral("head_digest"), rows.last().digest)
+        .bind(QStringLiteral("head_id"), 1)
+        .bind(QStringLiteral("known_seq"), m_knownSeq)
+        .bind(QStringLiteral("known_digest"), m_knownDigest);
+    if (!insert.exec(error))
         return false;
-    if (m_moveHead->query().numRowsAffected() != 1) {
+    const int inserted = insert.query().numRowsAffected();
+    if (inserted == 0)
+        return true;
+    if (inserted != rows.size()) {
+        if (error)
+            *error = QStringLiteral("%1 of the %2 audit trail rows were written").arg(inserted).arg(rows.size());
+        return false;
+    }
+    *written = true;
+    return true;
+}
+
+bool AuditRecorder::headMoved(const QSqlQuery &update, QString *error)
+{
+    if (update.numRowsAffected() != 1) {
         if (error)
             *error = QStringLiteral("The audit trail's head row (audit_head) could not be moved");
         return false;

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 
+class QSqlQuery;
 class SqlStatement;
+struct AuditRow;
 
 // The actions the trail names. Changes of rows use the first three; the others record events.
 namespace AuditAction {
@@ -67,10 +69,24 @@ bool IsEmptyChange(const AuditEntry &entry);
 // The before/after values as they are stored: a JSON object, keys sorted.
 QString AuditValuesText(const QVariantMap &values);
 
+// On a server the trail rows take the server's clock. A statement of the write itself can read it:
+// AuditServerTimeSql() in its select or returning list (yyyy-MM-dd HH:mm:ss), its format bound by
+// BindAuditServerTime; the writer hands the time to AuditRecorder::setServerTime.
+QString AuditServerTimeSql();
+void BindAuditServerTime(SqlStatement &statement);
+
 // Collects the trail rows of one write and adds them to the chain, in the writer's own transaction,
 // as the write's last statements: the chain's head is read (on a server: locked) only then, so
 // writers wait for each other only for those few statements. A writer that fails discards what it
 // collected; its transaction takes back whatever flush() wrote.
+//
+// On a server the recorder remembers the head its last flush left. When the write has handed over
+// the server's time, the next flush chains its rows on from the remembered head and sends them in
+// one statement that moves the head only if it is still where it was remembered (and the chain's
+// last row still is the head's), and inserts the rows only if it moved. When it is not (another copy
+// wrote meanwhile, or rows were changed by hand), nothing is written and the head is read and
+// locked as on a first flush. A writer that waits for another's move of the head sees the head as
+// that one's commit left it, so two copies never continue from the same row.
 class AuditRecorder
 {
 public:
@@ -83,6 +99,9 @@ public:
     // Adds a row change unless it changed nothing.
     void addChange(const QString &action, const QString &table, const QString &key, const QVariantMap &before,
                    const QVariantMap &after, const QString &document = {}, const QString &product = {});
+    // The server's clock as a statement of this write read it (AuditServerTimeSql); the next flush's
+    // rows take it.
+    void setServerTime(const QString &time) { m_serverTime = time; }
     void discard();
     // The rows collected so far under a provisional document number take the document's number, and
     // the header's insert of that number goes before them.
@@ -90,6 +109,7 @@ public:
     bool pending() const { return !m_entries.isEmpty(); }
     // The benchmark's comparison of the same writes without the trail; the program never turns it off.
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
 
     // Writes the collected rows after the chain's tail. Must run inside a transaction on db. Where
     // the tail is not what the head says (rows removed or added at the end by hand) a row of
@@ -100,10 +120,26 @@ private:
     QSqlDatabase m_db;
     bool m_enabled = true;
     QList<AuditEntry> m_entries;
+    QString m_serverTime;
+    // The head as this recorder's last flush left it (on a server).
+    bool m_knowsHead = false;
+    qint64 m_knownSeq = 0;
+    QString m_knownDigest;
     std::unique_ptr<SqlStatement> m_head;
     std::unique_ptr<SqlStatement> m_moveHead;
-    // The inserts of n rows made so far, each prepared once for the life of the recorder.
+    // On the file: the inserts of n rows made so far, each prepared once for the life of the recorder.
     std::map<int, std::unique_ptr<SqlStatement>> m_inserts;
+    // On a server: a write's rows together with the move of the head; and the same made only when
+    // the head moves from where it was remembered.
+    std::unique_ptr<SqlStatement> m_insertMovingHead;
+    std::unique_ptr<SqlStatement> m_insertAfterKnownHead;
+
+    // Writes rows after the remembered head; *written false (and nothing written) when the head or
+    // the chain's end is no longer as remembered.
+    bool writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error);
+    // On the file: the rows, the head left alone.
+    bool insertRows(const QList<AuditRow> &rows, QString *error);
+    static bool headMoved(const QSqlQuery &update, QString *error);
 };
 
 // One row of table as it is stored (keyed by upper-case column names), to record a change of it: the

@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "documents/document_numbering.h"
 #include "db/purchase_order_state.h"
+#include "engine/data_store.h"
 #include "engine/transaction.h"
 #include "registers/register_store.h"
 
@@ -189,6 +190,27 @@ StockDocumentStore::StockDocumentStore(QSqlDatabase db, const DocumentKind &kind
 {
 }
 
+namespace {
+
+// The header's totals as the lines make them. On a server the same statement gives back the totals
+// the row had (locked for the update) and the server's time, so neither the trail's before-values
+// nor its time cost a trip of their own.
+QStringList updateTotalsLines(const QSqlDatabase &db, const QString &headerTable)
+{
+    if (EngineOf(db) != EngineKind::Server)
+        return {QStringLiteral(" update %1 ").arg(headerTable), QStringLiteral(" set "),
+                QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
+                QStringLiteral(" where inv_no =:pinv_no ")};
+    return {QStringLiteral(" update %1 h ").arg(headerTable), QStringLiteral(" set "),
+            QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
+            QStringLiteral(" from (select inv_no, total, discount, tax, sum_total from %1 ").arg(headerTable),
+            QStringLiteral("       where inv_no =:pinv_no for update) was "),
+            QStringLiteral(" where h.inv_no = was.inv_no "),
+            QStringLiteral(" returning was.total, was.discount, was.tax, was.sum_total, ") + AuditServerTimeSql()};
+}
+
+} // namespace
+
 StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, QSqlDatabase db, const DocumentKind &kind)
     : m_connection(std::move(connection))
     , m_db(m_connection ? m_connection->database() : db)
@@ -208,14 +230,13 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
     , m_updateLine(m_db, lineUpdateLines(kind.lineTable))
     , m_linesTotal(forwardOnly(m_db, linesTotalLines(kind.lineTable)))
     , m_renumberLines(m_db, {QStringLiteral(" update %1 set inv_no =:pinv_no where inv_no =:pprovisional ").arg(kind.lineTable)})
-    , m_updateTotals(m_db,
-                     {QStringLiteral(" update %1 ").arg(kind.headerTable), QStringLiteral(" set "),
-                      QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
-                      QStringLiteral(" where inv_no =:pinv_no ")})
+    , m_updateTotals(m_db, updateTotalsLines(m_db, kind.headerTable))
     , m_storedTotals(forwardOnly(m_db, {QStringLiteral(" select total, discount, tax, sum_total from %1 ").arg(kind.headerTable),
                                         QStringLiteral(" where inv_no =:pinv_no ")}))
     , m_audit(m_db)
 {
+    if (EngineOf(m_db) == EngineKind::Server)
+        BindAuditServerTime(m_updateTotals);
 }
 
 StockDocumentStore::~StockDocumentStore() = default;
@@ -423,16 +444,21 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
     m_linesTotal.query().finish();
     if (!ok)
         return FailedWrite(error);
+    const bool server = EngineOf(m_db) == EngineKind::Server;
+    const auto totalsOf = [](const QSqlQuery &query) {
+        return QVariantMap{{QStringLiteral("TOTAL"), query.value(0)}, {QStringLiteral("DISCOUNT"), query.value(1)},
+                           {QStringLiteral("TAX"), query.value(2)}, {QStringLiteral("SUM_TOTAL"), query.value(3)}};
+    };
     QVariantMap storedTotals;
-    m_storedTotals.bind(QStringLiteral("pinv_no"), number);
-    if (!m_storedTotals.exec(&error))
-        return FailedWrite(error);
-    if (m_storedTotals.query().next()) {
-        const QSqlQuery &query = m_storedTotals.query();
-        storedTotals = {{QStringLiteral("TOTAL"), query.value(0)}, {QStringLiteral("DISCOUNT"), query.value(1)},
-                        {QStringLiteral("TAX"), query.value(2)}, {QStringLiteral("SUM_TOTAL"), query.value(3)}};
+    // The totals as they were, for the trail: on a server the update itself gives them back.
+    if (!server && m_audit.enabled()) {
+        m_storedTotals.bind(QStringLiteral("pinv_no"), number);
+        if (!m_storedTotals.exec(&error))
+            return FailedWrite(error);
+        if (m_storedTotals.query().next())
+            storedTotals = totalsOf(m_storedTotals.query());
+        m_storedTotals.query().finish();
     }
-    m_storedTotals.query().finish();
     // No discount and no VAT are computed for these kinds: the grand total is the total.
     m_updateTotals.bind(QStringLiteral("ptotal"), total)
         .bind(QStringLiteral("pdiscount"), 0.0)
@@ -441,7 +467,19 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         .bind(QStringLiteral("pinv_no"), number);
     if (!m_updateTotals.exec(&error))
         return FailedWrite(error);
-    if (m_updateTotals.query().numRowsAffected() != 1)
+    bool updated = false;
+    if (server) {
+        QSqlQuery &query = m_updateTotals.query();
+        updated = query.next();
+        if (updated) {
+            storedTotals = totalsOf(query);
+            m_audit.setServerTime(query.value(4).toString());
+        }
+        query.finish();
+    } else {
+        updated = m_updateTotals.query().numRowsAffected() == 1;
+    }
+    if (!updated)
         return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
     m_audit.addChange(AuditAction::Update, m_kind.headerTable, number, storedTotals,
                       {{QStringLiteral("TOTAL"), total}, {QStringLiteral("DISCOUNT"), 0.0}, {QStringLiteral("TAX"), 0.0},
