@@ -14,6 +14,20 @@ namespace {
 
 const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire,4,2)||substr(p.Expire,1,2)");
 
+// A row of the reorder list from a statement whose first four columns are the product's code, name,
+// reorder point and opening stock; ON_ORDER only where what is on order was read.
+QVariantMap ReorderRow(const QSqlQuery &query, double reorderPoint, double onHand, const double *ordered)
+{
+    QVariantMap row{{QStringLiteral("PRO_NO"), query.value(0)},
+                    {QStringLiteral("PRO_NAME"), query.value(1)},
+                    {QStringLiteral("PRO_RORDER"), reorderPoint},
+                    {QStringLiteral("PRO_TOTAL"), query.value(3)},
+                    {QStringLiteral("ON_HAND"), onHand}};
+    if (ordered)
+        row.insert(QStringLiteral("ON_ORDER"), *ordered);
+    return row;
+}
+
 } // namespace
 
 bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
@@ -100,20 +114,10 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
         if (onOrder) {
             const double ordered = onOrder->value(query.value(0).toString());
             const double available = onHand + ordered;
-            if (reorderPoint > 0 ? available <= reorderPoint : available < 0) {
-                list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
-                                   {QStringLiteral("PRO_NAME"), query.value(1)},
-                                   {QStringLiteral("PRO_RORDER"), reorderPoint},
-                                   {QStringLiteral("PRO_TOTAL"), query.value(3)},
-                                   {QStringLiteral("ON_ORDER"), ordered},
-                                   {QStringLiteral("ON_HAND"), onHand}});
-            }
+            if (reorderPoint > 0 ? available <= reorderPoint : available < 0)
+                list->rows.append(ReorderRow(query, reorderPoint, onHand, &ordered));
         } else if (onHand < reorderPoint) {
-            list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
-                               {QStringLiteral("PRO_NAME"), query.value(1)},
-                               {QStringLiteral("PRO_RORDER"), reorderPoint},
-                               {QStringLiteral("PRO_TOTAL"), query.value(3)},
-                               {QStringLiteral("ON_HAND"), onHand}});
+            list->rows.append(ReorderRow(query, reorderPoint, onHand, nullptr));
         }
     }
     return true;
@@ -160,14 +164,8 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
         const double ordered = OnOrderQuery::figure(query.value(7));
         const double available = onHand + ordered;
         const bool listed = netted ? (reorderPoint > 0 ? available <= reorderPoint : available < 0) : onHand < reorderPoint;
-        if (listed) {
-            list->rows.append({{QStringLiteral("PRO_NO"), query.value(0)},
-                               {QStringLiteral("PRO_NAME"), query.value(1)},
-                               {QStringLiteral("PRO_RORDER"), reorderPoint},
-                               {QStringLiteral("PRO_TOTAL"), query.value(3)},
-                               {QStringLiteral("ON_ORDER"), ordered},
-                               {QStringLiteral("ON_HAND"), onHand}});
-        }
+        if (listed)
+            list->rows.append(ReorderRow(query, reorderPoint, onHand, &ordered));
     }
     return true;
 }
