@@ -137,10 +137,13 @@ bool MeasureReports(const Connection &connection, const QString &typical, const 
             return ReadSummaryAnalysis(db, SummarySort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("summary analysis"), summary, bare, QStringLiteral("<= 50 ms")});
-        // The search "6. ทั้งหมด" over every product.
+        // The search "6. ทั้งหมด" over every product, as the window runs it: what it lists, with the
+        // sums it read when it opened.
+        PostedSumsLookup openingSums;
+        ok = ok && openingSums.load(db, &failure);
         const double listing = MedianMs(repeat, [&] {
             QList<ProductListRow> list;
-            return SearchProducts(db, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
+            return SearchProducts(db, openingSums, ProductSearch::All, QString(), ProductSort::Name, &list, &failure);
         }, &ok);
         rows->append({QStringLiteral("product listing (all products)"), listing, bare, QStringLiteral("<= 50 ms")});
         // The same search in the product listing window, from the click on "6. ทั้งหมด" to its list

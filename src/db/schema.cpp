@@ -200,7 +200,10 @@ QList<TableDef> buildTables()
     const QStringList orderLineLookups = lineLookups + QStringList{QStringLiteral("INV_NO, PRO_NO, PRO_QTY")};
     QList<TableDef> tables = {
         {QStringLiteral("orvexsys"), settingsColumns(), QStringLiteral("OF_NO"), {}},
-        {QStringLiteral("product"), productColumns(), QStringLiteral("PRO_NO"), {}},
+        // The lists of every product by name (the product listing, the reorder, expiry and summary
+        // lists) read what they list from this index alone, already in their order.
+        {QStringLiteral("product"), productColumns(), QStringLiteral("PRO_NO"),
+         {QStringLiteral("PRO_NAME, PRO_NO, PRO_GROUP, PRO_UNIT, PRO_TOTAL, PRO_RORDER, CUT_STOCK, EXPIRE")}},
         {QStringLiteral("customer"), partyColumns(), QStringLiteral("CUST_NO"), {}},
         {QStringLiteral("supply"), partyColumns(), QStringLiteral("CUST_NO"), {}},
         {QStringLiteral("sale"), employeeColumns(), QStringLiteral("SALE_NO"), {}},
@@ -412,10 +415,16 @@ bool addAuditTrail(QSqlDatabase db, QString *error)
     return startAuditChain(db, error);
 }
 
+// The product listing version adds the products' index in name order.
+bool addProductListingIndex(QSqlDatabase db, QString *error)
+{
+    return exec(db, lookupIndexSql(*FindTable(QStringLiteral("product")), 0), error);
+}
+
 // Upgrade steps: entry i turns a version-(i+1) file into version i+2.
 using UpgradeStep = bool (*)(QSqlDatabase, QString *);
 const UpgradeStep kUpgradeSteps[] = {addBalanceCoveringIndexes, addReportIndexes, addStockCountTables, addStockTotals,
-                                     addPurchaseOrderIndexes, addAuditTrail};
+                                     addPurchaseOrderIndexes, addAuditTrail, addProductListingIndex};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion - 1, "every version needs its upgrade step");
 
 // A table with its unique key and its lookup indexes.

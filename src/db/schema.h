@@ -55,8 +55,12 @@ inline constexpr int kPurchaseOrderIndexSchemaVersion = 6;
 // holds the chain's tail and the anchor left by an archive).
 inline constexpr int kAuditSchemaVersion = kPurchaseOrderIndexSchemaVersion + 1;
 
+// The version that indexes the products by name with what the lists of every product show, so that
+// those lists read that index in their order instead of sorting the products.
+inline constexpr int kProductListingSchemaVersion = kAuditSchemaVersion + 1;
+
 // Version stored in PRAGMA user_version; raised with every change of the tables below.
-inline constexpr int kSchemaVersion = kAuditSchemaVersion;
+inline constexpr int kSchemaVersion = kProductListingSchemaVersion;
 
 // The date key yyyymmdd of a document header, as the headers of goods in and goods out index it.
 // Range tests and sorts of headers by date write exactly this text so that the index serves them.

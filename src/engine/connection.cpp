@@ -121,6 +121,10 @@ std::unique_ptr<Connection> Connection::openFile(const ConnectionSettings &setti
         ok = ok && runPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"), &failure)
              && runPragma(db, QStringLiteral("PRAGMA synchronous=FULL"), &failure)
              && runPragma(db, QStringLiteral("PRAGMA cell_size_check=ON"), &failure)
+             // A list of every product reads the products, their totals and their index: 32 MiB
+             // of pages (SQLite's default is 2 MiB) keeps them between one list and the next. It
+             // is a limit, not memory taken up front.
+             && runPragma(db, QStringLiteral("PRAGMA cache_size=-32768"), &failure)
              && runPragma(db, settings.multiUser ? QStringLiteral("PRAGMA locking_mode=NORMAL")
                                                  : QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
                           &failure)

@@ -39,11 +39,7 @@ Tfind_product_code::Tfind_product_code(QWidget *parent)
                 {QStringLiteral("ชื่อสินค้า"), QStringLiteral("PRO_NAME")},
                 {QStringLiteral("จำนวนคงเหลือ"), QStringLiteral("M_PRO_TOTAL"), mask},
                 {QStringLiteral("หน่วยนับ"), QStringLiteral("PRO_UNIT")},
-                {QStringLiteral("กลุ่ม"), QStringLiteral("PRO_GROUP")},
-                {QStringLiteral("ราคาทุน"), QStringLiteral("PRO_BPRICE"), mask, true},
-                {QStringLiteral("ราคาขาย"), QStringLiteral("PRO_SPRICE"), mask, true},
-                {QStringLiteral("ซื้อครั้งสุดท้าย"), QStringLiteral("LAST_BUY"), QString(), true},
-                {QStringLiteral("ขายครั้งสุดท้าย"), QStringLiteral("LAST_SALE"), QString(), true}});
+                {QStringLiteral("กลุ่ม"), QStringLiteral("PRO_GROUP")}});
     connect(m_text, &QLineEdit::returnPressed, this, &Tfind_product_code::runSearch);
     connect(m_search, &QButtonGroup::idClicked, this, &Tfind_product_code::SearchChoiceClick);
     connect(m_sort, &QButtonGroup::idClicked, this, &Tfind_product_code::runSearch);
@@ -59,6 +55,8 @@ Tfind_product_code::Tfind_product_code(QWidget *parent)
     resize(820, 540);
     move(0, 0); // near the top-left corner of the main window's client area
     placeAtTopLeftOnActivation();
+    // The sums of the products whose code no totals row carries as it is, read once.
+    runQuery([this](QSqlDatabase db, QString *error) { return m_sums.load(db, error); });
 }
 
 void Tfind_product_code::runSearch()
@@ -66,9 +64,9 @@ void Tfind_product_code::runSearch()
     const ProductSearch search = ProductSearch(std::max(0, m_search->checkedId()));
     const ProductSort sort = m_sort->checkedId() == 1 ? ProductSort::Code : ProductSort::Name;
     const QString text = m_text->text();
-    if (!runQuery([&](QSqlDatabase db, QString *error) { return SearchProducts(db, search, text, sort, &m_rows, error); }))
+    if (!runQuery([&](QSqlDatabase db, QString *error) { return SearchProducts(db, m_sums, search, text, sort, &m_rows, error); }))
         m_rows.clear();
-    showRows(m_rows, ProductListColumns());
+    showRows(m_rows, ProductListColumns(ProductListDetail::Listed));
     setWindowTitle(QStringLiteral(" ค้นหา่ "));
     m_print->setEnabled(!m_rows.isEmpty());
     m_export->setEnabled(!m_rows.isEmpty());

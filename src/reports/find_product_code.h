@@ -26,7 +26,7 @@ public:
     QLabel *prompt() const { return m_prompt; }
     QLineEdit *textBox() const { return m_text; }
     // The rows listed, by column name.
-    QList<QVariantMap> rows() const { return RowsAsMaps(m_rows, ProductListColumns()); }
+    QList<QVariantMap> rows() const { return RowsAsMaps(m_rows, ProductListColumns(ProductListDetail::Listed)); }
 
 private:
     void runSearch();
@@ -42,5 +42,6 @@ private:
     QButtonGroup *m_sort = nullptr;
     QLabel *m_prompt = nullptr;
     QLineEdit *m_text = nullptr;
+    PostedSumsLookup m_sums;
     QList<ProductListRow> m_rows;
 };

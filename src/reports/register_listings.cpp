@@ -77,21 +77,23 @@ QString ProductSearchPrompt(ProductSearch search)
     return QStringLiteral("สินค้าทั้งหมด");
 }
 
-const RowColumns<ProductListRow> &ProductListColumns()
+const RowColumns<ProductListRow> &ProductListColumns(ProductListDetail detail)
 {
-    static const RowColumns<ProductListRow> columns = {
+    static const RowColumns<ProductListRow> listed = {
         {QStringLiteral("PRO_NO"), [](const ProductListRow &row) { return row.code; }},
         {QStringLiteral("PRO_NAME"), [](const ProductListRow &row) { return row.name; }},
         {QStringLiteral("PRO_GROUP"), [](const ProductListRow &row) { return row.group; }},
         {QStringLiteral("PRO_UNIT"), [](const ProductListRow &row) { return row.unit; }},
         {QStringLiteral("PRO_TOTAL"), [](const ProductListRow &row) { return row.total; }},
+        {QStringLiteral("M_PRO_TOTAL"), [](const ProductListRow &row) { return QVariant(row.onHand); }},
+    };
+    static const RowColumns<ProductListRow> full = listed + RowColumns<ProductListRow>{
         {QStringLiteral("PRO_BPRICE"), [](const ProductListRow &row) { return row.buyPrice; }},
         {QStringLiteral("PRO_SPRICE"), [](const ProductListRow &row) { return row.salePrice; }},
         {QStringLiteral("LAST_BUY"), [](const ProductListRow &row) { return row.lastBuy; }},
         {QStringLiteral("LAST_SALE"), [](const ProductListRow &row) { return row.lastSale; }},
-        {QStringLiteral("M_PRO_TOTAL"), [](const ProductListRow &row) { return QVariant(row.onHand); }},
     };
-    return columns;
+    return detail == ProductListDetail::Full ? full : listed;
 }
 
 namespace {
@@ -99,17 +101,20 @@ namespace {
 // sums looks up the products without a totals row of their own; without it, every total is read
 // for them once the rows are read, and only when there is such a product.
 bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch search, const QString &text,
-                  ProductSort sort, QList<ProductListRow> *rows, QString *error)
+                  ProductSort sort, ProductListDetail detail, QList<ProductListRow> *rows, QString *error)
 {
     rows->clear();
     // Each product with its own totals row joined (the codes as they are) and its stock on hand
     // summed by the engine; null where no totals row carries the code as it is, and only such a
-    // product looks for a code that differs from it in case.
-    QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_group, p.pro_unit, p.pro_total, p.pro_bprice, "
-                                        "p.pro_sprice, p.last_buy, p.last_sale, "
+    // product looks for a code that differs from it in case. What the window lists is in one
+    // index in name order, so that the listing by name reads the index alone.
+    const bool full = detail == ProductListDetail::Full;
+    QStringList lines = {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_group, p.pro_unit, p.pro_total, "
                                         "case when t.pro_no is null then null "
-                                        "else coalesce(p.pro_total,0) + coalesce(t.qty_in,0) - coalesce(t.qty_out,0) end "
-                                        "from Product p left join stktotal t on t.pro_no = p.pro_no ")};
+                                        "else coalesce(p.pro_total,0) + coalesce(t.qty_in,0) - coalesce(t.qty_out,0) end ")};
+    if (full)
+        lines.append(QStringLiteral(" , p.pro_bprice, p.pro_sprice, p.last_buy, p.last_sale "));
+    lines.append(QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "));
     // Every product is every product: no pattern stands for "all".
     const SearchStatement s = StatementOf(search);
     if (search != ProductSearch::All) {
@@ -133,14 +138,16 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
         row.group = query.value(2);
         row.unit = query.value(3);
         row.total = query.value(4);
-        row.buyPrice = query.value(5);
-        row.salePrice = query.value(6);
-        row.lastBuy = query.value(7);
-        row.lastSale = query.value(8);
-        if (query.isNull(9))
+        if (query.isNull(5))
             unmatched.append(rows->size() - 1);
         else
-            row.onHand = query.value(9).toDouble();
+            row.onHand = query.value(5).toDouble();
+        if (full) {
+            row.buyPrice = query.value(6);
+            row.salePrice = query.value(7);
+            row.lastBuy = query.value(8);
+            row.lastSale = query.value(9);
+        }
     }
     if (unmatched.isEmpty())
         return true;
@@ -166,14 +173,20 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
 bool SearchProducts(QSqlDatabase db, ProductSearch search, const QString &text, ProductSort sort,
                     QList<ProductListRow> *rows, QString *error)
 {
-    return ReadProducts(db, nullptr, search, text, sort, rows, error);
+    return ReadProducts(db, nullptr, search, text, sort, ProductListDetail::Full, rows, error);
+}
+
+bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
+                    ProductSort sort, QList<ProductListRow> *rows, QString *error)
+{
+    return ReadProducts(db, &sums, search, text, sort, ProductListDetail::Listed, rows, error);
 }
 
 bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
                     ProductSort sort, QList<QVariantMap> *rows, QString *error)
 {
     QList<ProductListRow> read;
-    if (!ReadProducts(db, &sums, search, text, sort, &read, error)) {
+    if (!ReadProducts(db, &sums, search, text, sort, ProductListDetail::Full, &read, error)) {
         rows->clear();
         return false;
     }

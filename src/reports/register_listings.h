@@ -20,6 +20,10 @@ enum class ProductSort { Name, Code }; // "ชื่อ", "รหัส"
 // The prompt over the search text for a choice.
 QString ProductSearchPrompt(ProductSearch search);
 
+// What a product of the search carries: what the window lists (code, name, group, unit, opening
+// stock and stock on hand), or that and the prices and the dates of the last receipt and issue.
+enum class ProductListDetail { Listed, Full };
+
 // One product the search finds.
 struct ProductListRow
 {
@@ -28,7 +32,7 @@ struct ProductListRow
     QVariant group;     // PRO_GROUP
     QVariant unit;      // PRO_UNIT
     QVariant total;     // PRO_TOTAL
-    QVariant buyPrice;  // PRO_BPRICE
+    QVariant buyPrice;  // PRO_BPRICE; this and the three below only in ProductListDetail::Full
     QVariant salePrice; // PRO_SPRICE
     QVariant lastBuy;   // LAST_BUY
     QVariant lastSale;  // LAST_SALE
@@ -37,9 +41,9 @@ struct ProductListRow
 
 Q_DECLARE_TYPEINFO(ProductListRow, Q_RELOCATABLE_TYPE); // a list of them grows by moving its bytes
 
-// PRO_NO, PRO_NAME, PRO_GROUP, PRO_UNIT, PRO_TOTAL, PRO_BPRICE, PRO_SPRICE, LAST_BUY, LAST_SALE and
-// M_PRO_TOTAL.
-const RowColumns<ProductListRow> &ProductListColumns();
+// PRO_NO, PRO_NAME, PRO_GROUP, PRO_UNIT, PRO_TOTAL and M_PRO_TOTAL; in full also PRO_BPRICE,
+// PRO_SPRICE, LAST_BUY and LAST_SALE.
+const RowColumns<ProductListRow> &ProductListColumns(ProductListDetail detail = ProductListDetail::Full);
 
 // The products the search finds, in the chosen order (ties by code). Name and code are matched
 // with LIKE against the text as typed (its "%" and "_" are patterns), the parts and the group with
@@ -49,6 +53,10 @@ const RowColumns<ProductListRow> &ProductListColumns();
 // read when the first such product is met.
 bool SearchProducts(QSqlDatabase db, ProductSearch search, const QString &text, ProductSort sort,
                     QList<ProductListRow> *rows, QString *error);
+// The same with what the window lists, the sums of such products looked up in sums (the window
+// reads them when it opens, as the reorder window does).
+bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
+                    ProductSort sort, QList<ProductListRow> *rows, QString *error);
 // The same with the sums of such products looked up in sums, as rows of ProductListColumns.
 bool SearchProducts(QSqlDatabase db, const PostedSumsLookup &sums, ProductSearch search, const QString &text,
                     ProductSort sort, QList<QVariantMap> *rows, QString *error);

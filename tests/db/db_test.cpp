@@ -417,7 +417,8 @@ void MakeFirstVersionFile(const TempDataFolder &folder)
     ASSERT_TRUE(c) << folder.databasePath().toStdString();
     QSqlQuery q(c->database());
     for (const char *index : {"invoice_lookup1", "invoice_lookup2", "order0_lookup1", "order0_lookup2",
-                              "invoice1_lookup3", "order1_lookup3", "order0_lookup3", "Tmpord_lookup1", "Tmpord1_lookup3"})
+                              "invoice1_lookup3", "order1_lookup3", "order0_lookup3", "Tmpord_lookup1", "Tmpord1_lookup3",
+                              "product_lookup1"})
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)))) << q.lastError().text().toStdString();
     for (const char *table : {"invoice1", "order1", "Tmpord1"}) {
         ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX %1_lookup2").arg(QLatin1String(table)))) << q.lastError().text().toStdString();
@@ -568,6 +569,55 @@ TEST(Schema, TheUpgradeAddsAnEmptyAuditChainThatWritesContinue)
     EXPECT_TRUE(chain.ok());
     EXPECT_EQ(chain.rows, 1);
     EXPECT_EQ(chain.headSeq, 1);
+}
+
+// Data of the version before the products' index by name get it when the program opens them, on
+// either engine. On the file, each list of every product by name reads the index alone, in its
+// order: no sort, no product row read from its table.
+TEST(Schema, TheUpgradeIndexesTheProductsByNameForTheListsOfEveryProduct)
+{
+    TempDataFolder folder(/*demo=*/true);
+    ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+    folder.use();
+    QString error;
+    ASSERT_TRUE(MakeDataVersion(folder, kProductListingSchemaVersion - 1, &error)) << error.toStdString();
+    const auto connection = OpenDataConnection(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    QSqlDatabase db = connection->database();
+    int version = 0;
+    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
+    EXPECT_EQ(version, kSchemaVersion);
+    const QString indexed = OnServer()
+        ? QStringLiteral("select indexdef from pg_indexes where indexname = 'product_lookup1'")
+        : QStringLiteral("select sql from sqlite_master where type = 'index' and name = 'product_lookup1'");
+    EXPECT_TRUE(TestScalar(db, indexed).toString().contains(QStringLiteral("pro_name, pro_no"), Qt::CaseInsensitive))
+        << TestScalar(db, indexed).toString().toStdString();
+    if (OnServer())
+        return;
+    const struct
+    {
+        const char *list;
+        const char *columns;
+    } lists[] = {
+        {"product listing", "p.pro_no, p.pro_name, p.pro_group, p.pro_unit, p.pro_total"},
+        {"reorder list", "p.pro_no, p.pro_name, p.pro_rorder, p.pro_total"},
+        {"expiry list", "p.pro_no, p.pro_name, p.expire, p.pro_total"},
+        {"summary analysis", "p.pro_no, p.pro_name, p.cut_stock"},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.list);
+        QSqlQuery plan(db);
+        ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN select %1, t.qty_in, t.qty_out from Product p "
+                                             "left join stktotal t on t.pro_no = p.pro_no order by p.pro_name, p.pro_no")
+                                  .arg(QLatin1String(list.columns))))
+            << plan.lastError().text().toStdString();
+        QStringList steps;
+        while (plan.next())
+            steps.append(plan.value(3).toString());
+        const QString all = steps.join(QStringLiteral(" | "));
+        EXPECT_TRUE(all.contains(QStringLiteral("SCAN p USING COVERING INDEX product_lookup1"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("TEMP B-TREE"))) << all.toStdString();
+    }
 }
 
 // Data of the version before the purchase-order indexes get them when the program opens the data,

@@ -120,7 +120,7 @@ void TempDataFolder::use() const
 
 bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
 {
-    static_assert(kSchemaVersion == kAuditSchemaVersion, "what each version adds is dropped below");
+    static_assert(kSchemaVersion == kProductListingSchemaVersion, "what each version adds is dropped below");
     const auto connection = Connection::open({folder.databasePath(), 5, true}, error);
     if (!connection)
         return false;
@@ -131,6 +131,8 @@ bool MakeDataVersion(const TempDataFolder &folder, int version, QString *error)
         *error = query.lastError().text();
         return false;
     };
+    if (version < kProductListingSchemaVersion && !run(QStringLiteral("DROP INDEX product_lookup1")))
+        return false;
     if (version < kPurchaseOrderIndexSchemaVersion) {
         for (const char *index : {"order0_lookup3", "Tmpord_lookup1", "Tmpord1_lookup3"}) {
             if (!run(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))))
