@@ -113,6 +113,22 @@ bool SqlStatement::exec(QString *error)
     return true;
 }
 
+bool SqlStatement::readWhole(QString *error)
+{
+    return RowsReadWhole(m_db, m_query, error);
+}
+
+bool RowsReadWhole(const QSqlDatabase &db, const QSqlQuery &query, QString *error)
+{
+    const QSqlError failure = query.lastError();
+    if (failure.type() == QSqlError::NoError)
+        return true;
+    NoteDatabaseError(db, failure);
+    if (error)
+        *error = failure.text();
+    return false;
+}
+
 QVariant QueryScalar(SqlStatement &statement, QString *error, bool *ok)
 {
     if (!statement.exec(error)) {
@@ -120,7 +136,13 @@ QVariant QueryScalar(SqlStatement &statement, QString *error, bool *ok)
             *ok = false;
         return {};
     }
+    if (statement.query().next()) {
+        if (ok)
+            *ok = true;
+        return statement.query().value(0);
+    }
+    const bool empty = statement.readWhole(error); // no row, or a row that could not be read
     if (ok)
-        *ok = true;
-    return statement.query().next() ? statement.query().value(0) : QVariant();
+        *ok = empty;
+    return {};
 }

@@ -23,6 +23,10 @@ public:
 
     bool exec(QString *error);
     QSqlQuery &query() { return m_query; }
+    // After the rows were read with query().next(): true when they stopped at the end of the
+    // result, false with the reason when a row could not be read, so that rows cut short by a
+    // damaged page or a failed read are never taken for the whole result (damage marks the file).
+    bool readWhole(QString *error);
     const QString &text() const { return m_text; }
     // parameterNames(text()), worked out once.
     const QStringList &parameters() const { return m_names; }
@@ -44,6 +48,9 @@ private:
     QList<int> m_slots;
     QStringList m_placeholders;
 };
+
+// The same for a query of db read by hand.
+bool RowsReadWhole(const QSqlDatabase &db, const QSqlQuery &query, QString *error);
 
 // Runs a statement that returns one row and one column; an empty result gives a null QVariant.
 QVariant QueryScalar(SqlStatement &statement, QString *error, bool *ok = nullptr);
