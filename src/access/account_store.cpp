@@ -41,7 +41,7 @@ bool AccountStore::accounts(QList<Account> *out, QString *error) const
     while (q.next())
         out->append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3),
                      q.value(4).toString()});
-    return true;
+    return select.readWhole(error);
 }
 
 bool AccountStore::userNames(QStringList *out, QString *error) const
@@ -52,7 +52,7 @@ bool AccountStore::userNames(QStringList *out, QString *error) const
     out->clear();
     while (select.query().next())
         out->append(select.query().value(0).toString());
-    return true;
+    return select.readWhole(error);
 }
 
 int AccountStore::findLoginName(const QList<Account> &accounts, const QString &typedName)
@@ -113,6 +113,8 @@ bool AccountStore::findEmployee(const QString &code, std::optional<Employee> *ou
     out->reset();
     if (select.query().next())
         *out = Employee{select.query().value(0).toString(), select.query().value(1).toString()};
+    else if (!select.readWhole(error))
+        return false;
     return true;
 }
 
@@ -125,7 +127,7 @@ bool AccountStore::employees(QList<Employee> *out, QString *error) const
     out->clear();
     while (select.query().next())
         out->append({select.query().value(0).toString(), select.query().value(1).toString()});
-    return true;
+    return select.readWhole(error);
 }
 
 AccountStore::SaveResult AccountStore::addAccount(const AccountChange &change, QString *error) const

@@ -28,6 +28,8 @@ EditAuthority::Result EditAuthority::check(QSqlDatabase db, const QString &userN
             return recordGrant(db, grantor, level, purpose, error) ? Result::Granted : Result::Failed;
         }
     }
+    if (!select.readWhole(error))
+        return Result::Failed;
     return Result::Refused;
 }
 

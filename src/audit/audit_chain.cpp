@@ -136,6 +136,8 @@ bool VerifyAuditChain(QSqlDatabase db, AuditChainReport *report, QString *error)
     if (!head.exec(error))
         return false;
     if (!head.query().next()) {
+        if (!head.readWhole(error))
+            return false;
         if (error)
             *error = QStringLiteral("The audit trail has no head row (audit_head)");
         return false;
@@ -176,6 +178,8 @@ bool VerifyAuditChain(QSqlDatabase db, AuditChainReport *report, QString *error)
         previous = row.digest;
         expected = row.seq + 1;
     }
+    if (!rows.readWhole(error))
+        return false;
     query.finish();
     if (expected <= report->headSeq)
         problem(Kind::Removed, expected);

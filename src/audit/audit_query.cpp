@@ -92,6 +92,8 @@ bool run(QSqlDatabase db, const FilterStatement &made, const std::function<void(
         return false;
     while (select.query().next())
         row(select.query());
+    if (!select.readWhole(error))
+        return false;
     select.query().finish();
     return true;
 }
@@ -220,6 +222,8 @@ bool ArchiveAuditRows(QSqlDatabase db, const QDate &before, const QString &fileN
         return false;
     while (select.query().next())
         rows.append(AuditRowOf(select.query()));
+    if (!select.readWhole(error))
+        return false;
     select.query().finish();
     // The file first: the rows leave the data only once they are in it.
     const QJsonObject file{{QStringLiteral("first_seq"), rows.first().seq},

@@ -366,6 +366,8 @@ bool AuditRecorder::flush(QString *error)
         return false;
     QSqlQuery &head = m_head->query();
     if (!head.next()) {
+        if (!m_head->readWhole(error))
+            return false;
         head.finish();
         if (error)
             *error = QStringLiteral("The audit trail has no head row (audit_head)");
@@ -502,6 +504,8 @@ bool ReadRowForAudit(QSqlDatabase db, const QString &table, const QString &keyCo
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             row->insert(record.fieldName(i).toUpper(), query.value(i));
+    } else if (!select.readWhole(error)) {
+        return false;
     }
     query.finish();
     return true;

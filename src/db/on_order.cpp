@@ -69,6 +69,10 @@ bool OnOrderQuery::all(QHash<QString, double> *quantities, QString *error)
         if (quantity > 0)
             quantities->insert(statement.query().value(0).toString(), quantity);
     }
+    if (!statement.readWhole(error)) {
+        quantities->clear();
+        return false;
+    }
     return true;
 }
 
@@ -80,5 +84,9 @@ std::optional<double> OnOrderQuery::product(const QString &productCode, QString 
     statement.bind(QStringLiteral("o_product"), productCode).bind(QStringLiteral("r_product"), productCode);
     if (!statement.exec(error))
         return std::nullopt;
-    return statement.query().next() ? statement.query().value(1).toDouble() : 0.0;
+    if (statement.query().next())
+        return statement.query().value(1).toDouble();
+    if (!statement.readWhole(error))
+        return std::nullopt;
+    return 0.0;
 }

@@ -42,6 +42,8 @@ bool StockBalanceQuery::run(SqlStatement &statement, const QString &productCode,
         return false;
     QSqlQuery &query = statement.query();
     const bool row = query.next();
+    if (!row && !statement.readWhole(error))
+        return false;
     *first = row ? query.value(0).toDouble() : 0;
     if (second)
         *second = row ? query.value(1).toDouble() : 0;
@@ -83,5 +85,7 @@ std::optional<QHash<QString, PostedSums>> PostedSumsByProduct(QSqlDatabase db, Q
     QSqlQuery &query = statement.query();
     while (query.next())
         sums.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble()});
+    if (!statement.readWhole(error))
+        return std::nullopt;
     return sums;
 }

@@ -74,6 +74,8 @@ bool RecomputeStockTotals(QSqlDatabase db, const QStringList &productCodes, QStr
             return false;
         QSqlQuery &query = sums.query();
         const bool row = query.next();
+        if (!row && !sums.readWhole(error))
+            return false;
         const double in = row ? query.value(0).toDouble() : 0;
         const double out = row ? query.value(1).toDouble() : 0;
         query.finish();
@@ -105,6 +107,8 @@ bool FindStockTotalDifferences(QSqlDatabase db, QStringList *findings, QString *
         return false;
     while (totals.query().next())
         kept.insert(totals.query().value(0).toString(), {totals.query().value(1).toDouble(), totals.query().value(2).toDouble()});
+    if (!totals.readWhole(error))
+        return false;
     totals.query().finish();
 
     QStringList differing;
@@ -129,6 +133,8 @@ bool FindStockTotalDifferences(QSqlDatabase db, QStringList *findings, QString *
         if (Differs(total.in, lines.in) || Differs(total.out, lines.out))
             report(code, total, lines);
     }
+    if (!sums.readWhole(error))
+        return false;
     query.finish();
     // Totals of products without a posted line must be 0.
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {

@@ -265,7 +265,10 @@ bool StockDocumentStore::readRow(const QStringList &lines, const QString &table,
     if (!statement.exec(error))
         return false;
     QSqlQuery &query = statement.query();
-    *row = query.next() ? rowOf(query, tableDef(table)) : QVariantMap();
+    if (query.next())
+        *row = rowOf(query, tableDef(table));
+    else if (!statement.readWhole(error))
+        return false;
     query.finish();
     return true;
 }
@@ -276,6 +279,8 @@ bool StockDocumentStore::readList(const QStringList &lines, RecordList *rows, QS
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
+    if (!statement.readWhole(error))
+        return false;
     statement.query().finish();
     return true;
 }
@@ -316,6 +321,8 @@ bool StockDocumentStore::documentNumbers(RecordList *rows, QString *error)
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
+    if (!statement.readWhole(error))
+        return false;
     statement.query().finish();
     return true;
 }
@@ -332,6 +339,8 @@ bool StockDocumentStore::readLines(const QString &number, RecordList *rows, QStr
     if (!m_lines.exec(error))
         return false;
     *rows = ReadRecords(m_lines.query());
+    if (!m_lines.readWhole(error))
+        return false;
     m_lines.query().finish();
     return true;
 }
@@ -404,6 +413,8 @@ std::optional<QString> StockDocumentStore::lastNumber(QString *error)
         return std::nullopt;
     QSqlQuery &query = statement.query();
     const QString last = query.next() ? query.value(0).toString() : QStringLiteral("");
+    if (last.isEmpty() && !statement.readWhole(error))
+        return std::nullopt;
     query.finish();
     return last;
 }
@@ -457,6 +468,8 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
             return FailedWrite(error);
         if (m_storedTotals.query().next())
             storedTotals = totalsOf(m_storedTotals.query());
+        else if (!m_storedTotals.readWhole(&error))
+            return FailedWrite(error);
         m_storedTotals.query().finish();
     }
     // No discount and no VAT are computed for these kinds: the grand total is the total.
@@ -474,6 +487,8 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         if (updated) {
             storedTotals = totalsOf(query);
             m_audit.setServerTime(query.value(4).toString());
+        } else if (!m_updateTotals.readWhole(&error)) {
+            return FailedWrite(error);
         }
         query.finish();
     } else {
@@ -720,7 +735,11 @@ bool StockDocumentStore::readLine(const QString &number, qint64 autoKey, QVarian
     if (!m_storedLine.exec(error))
         return false;
     QSqlQuery &query = m_storedLine.query();
-    *stored = query.next() ? rowOf(query, tableDef(m_kind.lineTable)) : QVariantMap();
+    stored->clear();
+    if (query.next())
+        *stored = rowOf(query, tableDef(m_kind.lineTable));
+    else if (!m_storedLine.readWhole(error))
+        return false;
     query.finish();
     return true;
 }

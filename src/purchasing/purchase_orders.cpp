@@ -120,7 +120,7 @@ bool PurchaseOrders::openOrders(const QString &supplier, RecordList *rows, QStri
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
-    return true;
+    return statement.readWhole(error);
 }
 
 bool PurchaseOrders::readOrder(const QString &number, PurchaseOrder *order, QString *error)
@@ -150,6 +150,8 @@ bool PurchaseOrders::readOrder(const QString &number, PurchaseOrder *order, QStr
         product.ordered = ordered.query().value(3).toDouble();
         order->products.append(product);
     }
+    if (!ordered.readWhole(error))
+        return false;
     SqlStatement received = forwardOnly(m_db, {QStringLiteral(" select l.pro_no, sum(l.pro_qty) from order0 h "),
                                                QStringLiteral(" join order1 l on l.inv_no = h.inv_no "),
                                                QStringLiteral(" where h.ret_no =:number group by l.pro_no ")});
@@ -163,6 +165,8 @@ bool PurchaseOrders::readOrder(const QString &number, PurchaseOrder *order, QStr
                 product.received = received.query().value(1).toDouble();
         }
     }
+    if (!received.readWhole(error))
+        return false;
     return true;
 }
 
@@ -264,7 +268,7 @@ PurchaseOrders::CloseStatus PurchaseOrders::close(const QString &number, int use
     if (!state.exec(error))
         return CloseStatus::Failed;
     if (!state.query().next())
-        return CloseStatus::NoOrder;
+        return state.readWhole(error) ? CloseStatus::NoOrder : CloseStatus::Failed;
     if (state.query().value(0).toString() != PurchaseOrderState::open())
         return CloseStatus::NotOpen;
     state.query().finish();
@@ -311,5 +315,5 @@ bool PurchaseOrders::verifyStates(QStringList *findings, QString *error)
                                  .arg(states.query().value(0).toString(), stored.isEmpty() ? QStringLiteral("open") : stored,
                                       expected.isEmpty() ? QStringLiteral("open") : QStringLiteral("received in full")));
     }
-    return true;
+    return states.readWhole(error);
 }

@@ -31,7 +31,7 @@ bool LastSupplier(QSqlDatabase db, const QString &product, QString *supplier, QS
     if (!last.exec(error))
         return false;
     *supplier = last.query().next() ? last.query().value(0).toString() : QString();
-    return true;
+    return !supplier->isEmpty() || last.readWhole(error);
 }
 
 bool SuggestPurchaseOrders(QSqlDatabase db, const QList<QVariantMap> &reorderRows, QList<SuggestedLine> *lines,
@@ -84,7 +84,7 @@ bool ReadSupplierChoices(QSqlDatabase db, QList<SupplierChoice> *suppliers, QStr
         return false;
     while (read.query().next())
         suppliers->append({read.query().value(0).toString(), read.query().value(1).toString()});
-    return true;
+    return read.readWhole(error);
 }
 
 QString MadeOrders::gloss() const

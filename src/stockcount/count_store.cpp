@@ -273,6 +273,8 @@ bool CountStore::start(const QString &givenName, const CountScope &scope, const 
         return refuse(problem, CountMessages::overlaps(other, product),
                       QStringLiteral("the scope overlaps the open count '%1' (product %2)").arg(other, product));
     }
+    if (!overlap.readWhole(&error))
+        return failed(QStringLiteral("cannot compare with the open counts"), error, problem);
     overlap.query().finish();
     if (!transaction.commit(&error))
         return failed(QStringLiteral("cannot save the count"), error, problem);
@@ -296,6 +298,8 @@ bool CountStore::readCount(const QString &name, std::optional<qint64> id, CountI
     *found = read.query().next();
     if (*found)
         *count = countOf(read.query());
+    else if (!read.readWhole(&error))
+        return failed(QStringLiteral("cannot read the count"), error, problem);
     read.query().finish();
     return true;
 }
@@ -309,6 +313,8 @@ bool CountStore::counts(QList<CountInfo> *list, CountProblem *problem)
     list->clear();
     while (read.query().next())
         list->append(countOf(read.query()));
+    if (!read.readWhole(&error))
+        return failed(QStringLiteral("cannot read the counts"), error, problem);
     return true;
 }
 
@@ -354,6 +360,8 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
         return failed(QStringLiteral("cannot read the product"), error, problem);
     QSqlQuery *q = &m_product.query();
     bool found = q->next();
+    if (!found && !m_product.readWhole(&error))
+        return failed(QStringLiteral("cannot read the product"), error, problem);
     // An EAN-13 sticker prints the first 12 characters of a 13-character code with their check
     // digit: the scanned value finds the code whatever its 13th character is.
     bool byEan = false;
@@ -367,6 +375,8 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
             return failed(QStringLiteral("cannot read the product"), error, problem);
         q = &m_productByEan.query();
         found = q->next();
+        if (!found && !m_productByEan.readWhole(&error))
+            return failed(QStringLiteral("cannot read the product"), error, problem);
         byEan = true;
     }
     if (!found)
@@ -380,6 +390,8 @@ bool CountStore::resolve(const CountInfo &count, const QString &givenCode, QVari
     product->insert(QStringLiteral("PRO_GROUP"), q->value(3).toString());
     const bool inScope = q->value(4).toInt() > 0;
     const bool another = byEan && q->next();
+    if (byEan && !another && !m_productByEan.readWhole(&error))
+        return failed(QStringLiteral("cannot read the product"), error, problem);
     q->finish();
     if (another)
         return refuse(problem, CountMessages::ambiguousCode(code), QStringLiteral("'%1' fits more than one product code").arg(code));
@@ -494,8 +506,11 @@ bool CountStore::mayChange(const CountInfo &count, qint64 entryId, const Counter
     author.bind(QStringLiteral("entry_id"), entryId).bind(QStringLiteral("cnt_id"), count.id);
     if (!author.exec(&error))
         return failed(QStringLiteral("cannot read the entry"), error, problem);
-    if (!author.query().next())
+    if (!author.query().next()) {
+        if (!author.readWhole(&error))
+            return failed(QStringLiteral("cannot read the entry"), error, problem);
         return refuse(problem, CountMessages::entryGone(), QStringLiteral("the entry %1 is gone").arg(entryId));
+    }
     const QString user = author.query().value(0).toString();
     author.query().finish();
     if (user != who.user && who.level > 2)
@@ -556,6 +571,8 @@ bool CountStore::entries(const CountInfo &count, QList<CountEntry> *list, CountP
         list->append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
     }
+    if (!read.readWhole(&error))
+        return failed(QStringLiteral("cannot read the entries"), error, problem);
     return true;
 }
 
@@ -594,6 +611,8 @@ bool CountStore::rows(const CountInfo &count, QList<CountRow> *list, CountProble
         }
         list->append(row);
     }
+    if (!read.readWhole(&error))
+        return failed(QStringLiteral("cannot read the count's products"), error, problem);
     return true;
 }
 
@@ -790,6 +809,8 @@ bool CountStore::verifyPosted(QStringList *findings, CountProblem *problem)
             QHash<QString, double> stored;
             while (lines.query().next())
                 stored.insert(lines.query().value(0).toString(), lines.query().value(1).toDouble());
+            if (!lines.readWhole(&error))
+                return failed(QStringLiteral("cannot read the documents"), error, problem);
             QStringList wrong;
             for (auto it = wanted.begin(); it != wanted.end(); ++it) {
                 if (std::fabs(stored.value(it.key()) - it.value()) > 0.005)
