@@ -54,7 +54,7 @@ bool ReadRows(QSqlDatabase db, const char *statement, const QString &name, const
     if (!query.exec(error))
         return false;
     *rows = ReadAllRows(query.query());
-    return true;
+    return query.readWhole(error);
 }
 
 QVariantMap FirstRow(const QList<QVariantMap> &rows)

@@ -26,6 +26,8 @@ bool readRow(SqlStatement &statement, QVariantMap *row, bool *found, QString *er
     *found = statement.query().next();
     if (*found)
         *row = RowFromRecord(statement.query().record());
+    else if (!statement.readWhole(error))
+        return false;
     return true;
 }
 

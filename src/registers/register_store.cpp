@@ -46,7 +46,7 @@ bool SqlRegisterStore::load(RecordList *rows, QString *error)
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
-    return true;
+    return statement.readWhole(error);
 }
 
 bool SqlRegisterStore::loadCodesAndNames(const QString &orderColumn, RecordList *rows, QString *error)
@@ -59,7 +59,7 @@ bool SqlRegisterStore::loadCodesAndNames(const QString &orderColumn, RecordList 
     if (!statement.exec(error))
         return false;
     *rows = ReadRecords(statement.query());
-    return true;
+    return statement.readWhole(error);
 }
 
 std::optional<bool> SqlRegisterStore::codeExists(const QString &code, QString *error)
@@ -71,7 +71,11 @@ std::optional<bool> SqlRegisterStore::codeExists(const QString &code, QString *e
     statement.bind(QStringLiteral("m_") + key, code);
     if (!statement.exec(error))
         return std::nullopt;
-    return statement.query().next();
+    if (statement.query().next())
+        return true;
+    if (!statement.readWhole(error))
+        return std::nullopt;
+    return false;
 }
 
 RegisterSource::SaveResult SqlRegisterStore::save(bool adding, const QVariantMap &texts, const QString &oldCode, QString *error)

@@ -73,7 +73,7 @@ bool ReadChoices(QSqlDatabase db, const QStringList &statement, RecordList *rows
     if (!select.exec(error))
         return false;
     *rows = ReadRecords(select.query());
-    return true;
+    return select.readWhole(error);
 }
 
 } // namespace
@@ -115,6 +115,10 @@ bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<SummaryRow> *r
             row.out = query.value(4).toDouble();
         }
     }
+    if (!products.readWhole(error)) {
+        rows->clear();
+        return false;
+    }
     return true;
 }
 
@@ -142,6 +146,10 @@ bool RunLineHistory(QSqlDatabase db, const LineHistoryRequest &request, QList<QV
     if (!history.exec(error))
         return false;
     *rows = ReadAllRows(history.query());
+    if (!history.readWhole(error)) {
+        rows->clear();
+        return false;
+    }
     return true;
 }
 

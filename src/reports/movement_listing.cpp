@@ -89,6 +89,10 @@ bool RunListing(QSqlDatabase db, const ListingRequest &request, ListingResult *r
     if (!listing.exec(error))
         return false;
     result->rows = ReadAllRows(listing.query());
+    if (!listing.readWhole(error)) {
+        *result = ListingResult();
+        return false;
+    }
     for (const QVariantMap &row : std::as_const(result->rows))
         result->total += row.value(QStringLiteral("PRO_QTY")).toDouble();
     return true;

@@ -48,6 +48,10 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
     m_foldedMade = false;
     m_foldedLower.clear();
     m_foldedLowerMade = false;
+    if (!statement.readWhole(error)) {
+        m_rows.clear();
+        return false;
+    }
     return true;
 }
 
@@ -120,6 +124,10 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
             list->rows.append(ReorderRow(query, reorderPoint, onHand, nullptr));
         }
     }
+    if (!products.readWhole(error)) {
+        *list = ReorderList();
+        return false;
+    }
     return true;
 }
 
@@ -166,6 +174,10 @@ bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort 
         const bool listed = netted ? (reorderPoint > 0 ? available <= reorderPoint : available < 0) : onHand < reorderPoint;
         if (listed)
             list->rows.append(ReorderRow(query, reorderPoint, onHand, &ordered));
+    }
+    if (!products.readWhole(error)) {
+        *list = ReorderList();
+        return false;
     }
     return true;
 }
@@ -219,6 +231,10 @@ bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, Q
             row.lastSale = query.value(6);
             row.expiryKey = query.value(7);
         }
+    }
+    if (!expired.readWhole(error)) {
+        rows->clear();
+        return false;
     }
     return true;
 }

@@ -24,6 +24,8 @@ bool ReadProjectChoices(QSqlDatabase db, QList<ProjectChoice> *choices, QString 
         else
             numbers.append(number);
     }
+    if (!distinct.readWhole(error))
+        return false;
     if (noProject)
         numbers.prepend(QStringLiteral(""));
     SqlStatement name(db, {QStringLiteral(" select proj_name from project "),
@@ -66,6 +68,10 @@ bool RunProjectRequisitions(QSqlDatabase db, const QString &projectNumber, const
     if (!lines.exec(error))
         return false;
     *rows = ReadAllRows(lines.query());
+    if (!lines.readWhole(error)) {
+        rows->clear();
+        return false;
+    }
     double running = 0;
     for (QVariantMap &row : *rows) {
         running += row.value(QStringLiteral("PRO_QTY")).toDouble();

@@ -149,6 +149,10 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
             row.lastSale = query.value(9);
         }
     }
+    if (!select.readWhole(error)) {
+        rows->clear();
+        return false;
+    }
     if (unmatched.isEmpty())
         return true;
     // Looked up once the rows are read: a server connection reads one statement at a time.
@@ -257,6 +261,10 @@ bool ReadRegisterListing(QSqlDatabase db, RegisterListing listing, QList<QVarian
         rows->append({{QStringLiteral("CODE"), row.value(QLatin1String(c.code))},
                       {QStringLiteral("NAME"), row.value(QLatin1String(c.name))},
                       {QStringLiteral("ADDRESS_LINE"), AddressLine(listing, row)}});
+    }
+    if (!select.readWhole(error)) {
+        rows->clear();
+        return false;
     }
     return true;
 }

@@ -27,7 +27,7 @@ bool ReadTextList(QSqlDatabase db, const QStringList &statement, QStringList *te
         if (!select.query().value(0).isNull())
             texts->append(select.query().value(0).toString());
     }
-    return true;
+    return select.readWhole(error);
 }
 
 QString RowText(const QVariantMap &row, const char *column)

@@ -184,7 +184,7 @@ bool StockCardQuery::readOpening(const QString &code, const QString &startKey, S
         else if (movement == Movement::Issue)
             result->openingIssues += query.value(1).toDouble();
     }
-    return true;
+    return opening.readWhole(error);
 }
 
 bool StockCardQuery::fillWorkTable(const QString &code, const QString &startKey, const QString &endKey, QString *error)
@@ -212,6 +212,8 @@ bool StockCardQuery::readWorkTable(StockCardResult *result, QString *error)
     if (!list.exec(error))
         return false;
     result->rows = ReadAllRows(list.query());
+    if (!list.readWhole(error))
+        return false;
     for (const QVariantMap &row : std::as_const(result->rows)) {
         const double quantity = row.value(QStringLiteral("PRO_QTY")).toDouble();
         switch (MovementOf(row.value(QStringLiteral("INV_NO")).toString())) {

@@ -258,6 +258,10 @@ bool Importer::loadExisting(const ImportKindDef &kind, const ColumnMapping &mapp
             row.insert(columns.at(c), query.value(c));
         pass->existing.insert(row.value(kind.key).toString(), row);
     }
+    if (!statement.readWhole(&error)) {
+        *failure = ImportWriteFailure(error);
+        return false;
+    }
     return true;
 }
 

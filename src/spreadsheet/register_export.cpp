@@ -43,6 +43,8 @@ bool ExportRegister(QSqlDatabase db, ImportKind kind, const QString &target, con
                 return false;
             ++written;
         }
+        if (!statement.readWhole(stepError))
+            return false;
         *rows = written;
         return true;
     };

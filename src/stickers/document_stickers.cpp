@@ -20,6 +20,10 @@ bool ReadDocumentStickers(QSqlDatabase db, const QString &number, QList<StickerR
         runs->append({lines.query().value(0).toString(), lines.query().value(1).toString(),
                       int(std::ceil(quantity - 1e-9))});
     }
+    if (!lines.readWhole(error)) {
+        runs->clear();
+        return false;
+    }
     return true;
 }
 

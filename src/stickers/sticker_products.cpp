@@ -20,6 +20,10 @@ bool ReadStickerProducts(QSqlDatabase db, bool byName, QList<StickerProduct> *pr
         return false;
     while (list.query().next())
         products->append({list.query().value(0).toString(), list.query().value(1).toString()});
+    if (!list.readWhole(error)) {
+        products->clear();
+        return false;
+    }
     return true;
 }
 
