@@ -34,6 +34,10 @@ bool ReadCompanyName(QSqlDatabase db, QString *name, QString *error, bool *hasRo
         return false;
     }
     const bool found = query.next();
+    if (!found && query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
+    }
     *name = found ? query.value(0).toString() : QString();
     if (hasRow)
         *hasRow = found;

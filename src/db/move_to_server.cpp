@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "db/data_folder.h"
 #include "db/schema.h"
+#include "db/sql_statement.h"
 #include "engine/connection.h"
 #include "engine/connection_slots.h"
 #include "engine/database_file.h"
@@ -124,6 +125,11 @@ bool CopyTable(RawDatabase &file, QSqlDatabase server, const TableDef &table, QS
                 return false;
             batch.clear();
         }
+    }
+    QString failure;
+    if (!RowsReadWhole(file.db(), read, &failure)) {
+        *error = QStringLiteral("%1: %2").arg(table.name, failure);
+        return false;
     }
     return batch.isEmpty() || InsertRows(server, table, batch, error);
 }

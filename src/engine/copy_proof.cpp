@@ -42,6 +42,8 @@ bool readTableShape(RawDatabase &db, const QString &schema, TableFacts &table, Q
             primaryType = info.value(2).toString();
         }
     }
+    if (info.lastError().isValid())
+        return fail(error, info.lastError().text());
     if (primary.size() == 1 && primaryType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && !table.withoutRowid) {
         table.rowidAlias = primary.first();
         return true;
@@ -55,6 +57,8 @@ bool readTableShape(RawDatabase &db, const QString &schema, TableFacts &table, Q
         if (list.value(2).toInt() == 1 && list.value(4).toInt() == 0)
             unique.append(list.value(1).toString());
     }
+    if (list.lastError().isValid())
+        return fail(error, list.lastError().text());
     for (const QString &index : unique) {
         QSqlQuery columns(db.db());
         if (!columns.exec(QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, QuotedName(index))))
@@ -65,6 +69,8 @@ bool readTableShape(RawDatabase &db, const QString &schema, TableFacts &table, Q
             plainColumns = plainColumns && columns.value(1).toInt() >= 0;
             names.append(columns.value(2).toString());
         }
+        if (columns.lastError().isValid())
+            return fail(error, columns.lastError().text());
         if (plainColumns && !names.isEmpty()) {
             table.keyColumns = names;
             break;

@@ -83,6 +83,10 @@ bool TableIndexes(QSqlDatabase db, const ServerTable &table, bool validOnly, QLi
         if (validOnly ? (valid && query.value(3).toString() == u"btree") : !valid)
             indexes->append({query.value(0).toString(), query.value(1).toLongLong()});
     }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
+    }
     return true;
 }
 

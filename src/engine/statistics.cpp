@@ -15,7 +15,8 @@ bool run(QSqlDatabase db, const QString &statement, QString *error)
     if (query.exec(statement)) {
         while (query.next()) {
         }
-        return true;
+        if (!query.lastError().isValid())
+            return true;
     }
     if (error)
         *error = query.lastError().text();
