@@ -16,3 +16,12 @@ QVariant TestScalar(QSqlDatabase db, const QString &sql, const QVariantMap &valu
 // Garbage over the cells of the root page of an index of the data file (its page header left as it
 // is), so that the integrity check finds it and a statement that passes through it meets it.
 void DamageIndex(const QString &databasePath, const QString &index);
+
+// Garbage over the cells of page pageNo (counted from 1, not the first page) of the data file, its
+// page header left as it is.
+void DamagePage(const QString &databasePath, int pageNo);
+
+// The same over the leaf page of table that comes last in the file: a statement that reads the
+// table from its start reads sound rows first and meets the damage part way through. No
+// connection to the file may be open.
+void DamageLastLeafOf(const QString &databasePath, const QString &table);
