@@ -79,11 +79,13 @@ void AddStepSeries(QChart *chart, const ChartSpec &spec)
 void AddBarSeries(QChart *chart, const ChartSpec &spec)
 {
     auto *bars = new QBarSeries;
-    double high = 0;
+    // The axis holds 0 and every bar, below 0 too (a stock on hand under 0 is a bar downwards).
+    double low = 0, high = 0;
     for (const ChartSpec::BarSet &set : spec.sets) {
         auto *barSet = new QBarSet(set.name);
         for (double value : set.values) {
             barSet->append(value);
+            low = std::min(low, value);
             high = std::max(high, value);
         }
         bars->append(barSet);
@@ -94,7 +96,10 @@ void AddBarSeries(QChart *chart, const ChartSpec &spec)
     chart->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);
     auto *values = new QValueAxis;
-    values->setRange(0, high > 0 ? high * 1.1 : 1);
+    if (low == high) // no bar away from 0
+        values->setRange(0, 1);
+    else
+        values->setRange(low * 1.1, high * 1.1);
     values->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(values, Qt::AlignLeft);
     bars->attachAxis(values);

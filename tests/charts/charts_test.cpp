@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,33 @@ TEST(Charts, BarsCarryEachSetsValuesPerCategoryInTheProgramsFont)
     EXPECT_EQ(bars->barSets().at(1)->at(1), 8);
     EXPECT_EQ(chart->titleFont().family(), QStringLiteral("Loma"));
     EXPECT_EQ(chart->legend()->font().family(), QStringLiteral("Loma"));
+}
+
+// The value axis spans 0 and every bar, a bar below 0 (stock on hand under 0) as much as one above.
+TEST(Charts, TheValueAxisHoldsEveryBarBelowZeroToo)
+{
+    const struct
+    {
+        QList<double> stock, point;
+        double min, max;
+    } cases[] = {
+        {{-1}, {0}, -1.1, 0},         // nothing above 0
+        {{-4, 6}, {2, 3}, -4.4, 6.6},
+        {{0}, {0}, 0, 1},             // all at 0
+        {{30, 5}, {12, 8}, 0, 33},
+    };
+    for (const auto &c : cases) {
+        ChartSpec spec = BarSpec();
+        spec.categories = spec.categories.mid(0, c.stock.size());
+        spec.sets = {{QStringLiteral("คงเหลือ + ค้างรับ"), c.stock}, {QStringLiteral("จุดสั่งซื้อ"), c.point}};
+        std::unique_ptr<QChart> chart(BuildChart(spec));
+        const QList<QAbstractAxis *> axes = chart->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto *values = qobject_cast<QValueAxis *>(axes.first());
+        ASSERT_TRUE(values);
+        EXPECT_DOUBLE_EQ(values->min(), c.min) << c.stock.first();
+        EXPECT_DOUBLE_EQ(values->max(), c.max) << c.stock.first();
+    }
 }
 
 TEST(Charts, SavedAsPngAndSvg)
