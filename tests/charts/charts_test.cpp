@@ -79,20 +79,23 @@ TEST(Charts, BarsCarryEachSetsValuesPerCategoryInTheProgramsFont)
     EXPECT_EQ(chart->legend()->font().family(), QStringLiteral("Loma"));
 }
 
-// The value axis spans 0 and every bar, a bar below 0 (stock on hand under 0) as much as one above.
+// The value axis spans 0 and every bar, a bar below 0 (stock on hand under 0) as much as one above,
+// on round ticks whose labels tell them apart.
 TEST(Charts, TheValueAxisHoldsEveryBarBelowZeroToo)
 {
     const struct
     {
         QList<double> stock, point;
-        double min, max;
+        double lowest, highest; // of the bars and 0
+        const char *format;
     } cases[] = {
-        {{-1}, {0}, -1.1, 0},         // nothing above 0
-        {{-4, 6}, {2, 3}, -4.4, 6.6},
-        {{0}, {0}, 0, 1},             // all at 0
-        {{30, 5}, {12, 8}, 0, 33},
+        {{-1}, {0}, -1, 0, "%g"},    // nothing above 0; ticks less than 1 apart
+        {{-4, 6}, {2, 3}, -4, 6, "%.0f"},
+        {{0}, {0}, 0, 0, "%g"},      // all at 0
+        {{30, 5}, {12, 8}, 0, 30, "%.0f"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.stock.first());
         ChartSpec spec = BarSpec();
         spec.categories = spec.categories.mid(0, c.stock.size());
         spec.sets = {{QStringLiteral("คงเหลือ + ค้างรับ"), c.stock}, {QStringLiteral("จุดสั่งซื้อ"), c.point}};
@@ -101,8 +104,10 @@ TEST(Charts, TheValueAxisHoldsEveryBarBelowZeroToo)
         ASSERT_EQ(axes.size(), 1);
         auto *values = qobject_cast<QValueAxis *>(axes.first());
         ASSERT_TRUE(values);
-        EXPECT_DOUBLE_EQ(values->min(), c.min) << c.stock.first();
-        EXPECT_DOUBLE_EQ(values->max(), c.max) << c.stock.first();
+        EXPECT_LE(values->min(), c.lowest);
+        EXPECT_GE(values->max(), c.highest);
+        EXPECT_LT(values->min(), values->max());
+        EXPECT_EQ(values->labelFormat(), QString::fromLatin1(c.format));
     }
 }
 
