@@ -1,5 +1,7 @@
 #include "audit/audit_trail.h"
 
+#include <QScopeGuard>
+
 #include "audit/audit_chain.h"
 #include "common/shared_state.h"
 #include "db/sql_statement.h"
@@ -157,16 +159,24 @@ QStringList insertAndMoveHeadLines()
 // head moves to the write's last row only where it is still the remembered one and the chain's last
 // row is still the head's, and the rows go in only where it moved. The checks of the trail keep to
 // its key's index whatever plan the server keeps for the statement.
-QStringList insertAfterKnownHeadLines()
+// The part "moved as (...)" of such a statement; guard, when given, is one more condition.
+QStringList moveKnownHeadLines(const QString &guard)
 {
-    QStringList lines = {
-        QStringLiteral(" with moved as ( "),
+    return {
+        QStringLiteral(" moved as ( "),
         QStringLiteral(" update audit_head set head_seq = :head_seq, head_digest = :head_digest "),
         QStringLiteral(" where id = :head_id and head_seq = :known_seq and head_digest = :known_digest "),
         QStringLiteral(" and (select max(seq) from audit_trail) = :known_seq "),
         QStringLiteral(" and exists (select 1 from audit_trail where seq = :known_seq and digest = :known_digest) "),
+        guard.isEmpty() ? QString() : QStringLiteral(" and ") + guard,
         QStringLiteral(" returning id ) "),
     };
+}
+
+QStringList insertAfterKnownHeadLines()
+{
+    QStringList lines = moveKnownHeadLines({});
+    lines.first().prepend(QStringLiteral(" with "));
     lines += insertFromJsonLines();
     lines.append(QStringLiteral(" where exists (select 1 from moved) "));
     return lines;
@@ -297,29 +307,36 @@ void AuditRecorder::renameDocument(const QString &provisional, const QString &nu
         m_entries.move(header, first);
 }
 
+QList<AuditRow> AuditRecorder::chainedRows(qint64 seq, QString previous, const QString &time,
+                                           const AuditEntry *marker) const
+{
+    const AuditActor actor = CurrentAuditActor();
+    QList<AuditRow> rows;
+    const auto append = [&](const AuditEntry &entry) {
+        AuditRow row = MakeAuditRow(entry, actor, time);
+        row.seq = ++seq;
+        row.digest = AuditDigest(row, previous);
+        previous = row.digest;
+        rows.append(row);
+    };
+    if (marker)
+        append(*marker);
+    for (const AuditEntry &entry : m_entries)
+        append(entry);
+    return rows;
+}
+
 bool AuditRecorder::flush(QString *error)
 {
     const QString serverTime = std::exchange(m_serverTime, {});
     if (m_entries.isEmpty())
         return true;
-    const QList<AuditEntry> entries = std::exchange(m_entries, {});
+    // The rows are made from the entries; they are done with whatever the flush ends in (a failed
+    // flush fails the write, whose transaction takes back what was written).
+    const auto done = qScopeGuard([this] { m_entries.clear(); });
     const bool server = EngineOf(m_db) == EngineKind::Server;
-    const AuditActor actor = CurrentAuditActor();
-    // The entries as rows after the row numbered seq with digest previous, a marker first when given.
-    const auto chained = [&](qint64 seq, QString previous, const QString &time, const AuditEntry *marker) {
-        QList<AuditRow> rows;
-        const auto append = [&](const AuditEntry &entry) {
-            AuditRow row = MakeAuditRow(entry, actor, time);
-            row.seq = ++seq;
-            row.digest = AuditDigest(row, previous);
-            previous = row.digest;
-            rows.append(row);
-        };
-        if (marker)
-            append(*marker);
-        for (const AuditEntry &entry : entries)
-            append(entry);
-        return rows;
+    const auto chained = [this](qint64 seq, const QString &previous, const QString &time, const AuditEntry *marker) {
+        return chainedRows(seq, previous, time, marker);
     };
     const auto remember = [this](const AuditRow &last) {
         m_knowsHead = true;
@@ -416,6 +433,53 @@ bool AuditRecorder::flush(QString *error)
     }
     if (server)
         remember(rows.last());
+    return true;
+}
+
+bool AuditRecorder::canCarry() const
+{
+    return m_enabled && m_knowsHead && !m_serverTime.isEmpty() && !m_entries.isEmpty()
+           && EngineOf(m_db) == EngineKind::Server;
+}
+
+QStringList AuditRecorder::carryingLines(const QString &guard)
+{
+    QStringList lines = moveKnownHeadLines(guard);
+    lines.append(QStringLiteral(" , carried as ( "));
+    lines += insertFromJsonLines();
+    lines += {QStringLiteral(" where exists (select 1 from moved) "), QStringLiteral(" returning seq ) ")};
+    return lines;
+}
+
+void AuditRecorder::bindCarried(SqlStatement &statement)
+{
+    m_carried = chainedRows(m_knownSeq, m_knownDigest, m_serverTime, nullptr);
+    statement.bind(QStringLiteral("audit_rows"), rowsJson(m_carried))
+        .bind(QStringLiteral("head_seq"), m_carried.last().seq)
+        .bind(QStringLiteral("head_digest"), m_carried.last().digest)
+        .bind(QStringLiteral("head_id"), 1)
+        .bind(QStringLiteral("known_seq"), m_knownSeq)
+        .bind(QStringLiteral("known_digest"), m_knownDigest);
+}
+
+bool AuditRecorder::carried(qint64 written, QString *error)
+{
+    const QList<AuditRow> rows = std::exchange(m_carried, {});
+    if (written == 0) {
+        // Another copy wrote since, or the chain's end was changed by hand: flush() reads the head.
+        m_knowsHead = false;
+        return true;
+    }
+    if (written != rows.size()) {
+        m_knowsHead = false;
+        if (error)
+            *error = QStringLiteral("%1 of the %2 audit trail rows were written").arg(written).arg(rows.size());
+        return false;
+    }
+    m_entries.clear();
+    m_serverTime.clear();
+    m_knownSeq = rows.last().seq;
+    m_knownDigest = rows.last().digest;
     return true;
 }
 

@@ -111,6 +111,20 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
 
+    // On a server, once the head is remembered and the write has handed over the server's time,
+    // the rows collected so far can travel inside the write's own last statement instead of a
+    // statement of their own. carryingLines() are the last parts of that statement's WITH list,
+    // "moved" (the head's move from where it is remembered, only where guard holds as well, when
+    // given) and "carried" (the rows, only where the head moved, returning a row each); the
+    // statement's select reads (select count(*) from carried). bindCarried() chains the rows on
+    // from the remembered head and binds them; carried() takes what the statement wrote of them:
+    // all of them, and they are done; none (another copy wrote since, or the chain's end was
+    // changed by hand), and flush() writes them after reading the head, locked.
+    bool canCarry() const;
+    static QStringList carryingLines(const QString &guard);
+    void bindCarried(SqlStatement &statement);
+    bool carried(qint64 written, QString *error);
+
     // Writes the collected rows after the chain's tail. Must run inside a transaction on db. Where
     // the tail is not what the head says (rows removed or added at the end by hand) a row of
     // AuditAction::ChainBroken goes first, and the chain goes on from the rows as found.
@@ -134,6 +148,12 @@ private:
     std::unique_ptr<SqlStatement> m_insertMovingHead;
     std::unique_ptr<SqlStatement> m_insertAfterKnownHead;
 
+    // The rows carried by the statement bindCarried() bound.
+    QList<AuditRow> m_carried;
+
+    // The collected entries as rows after the row numbered seq with digest previous, a marker
+    // first when given.
+    QList<AuditRow> chainedRows(qint64 seq, QString previous, const QString &time, const AuditEntry *marker) const;
     // Writes rows after the remembered head; *written false (and nothing written) when the head or
     // the chain's end is no longer as remembered.
     bool writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error);

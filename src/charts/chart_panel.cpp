@@ -52,6 +52,8 @@ void ChartPanel::showLater(const ChartSpec &spec)
 void ChartPanel::showNow(const ChartSpec &spec)
 {
     m_spec = spec;
+    // Bars carry their categories and a legend under the plot: they need the more room.
+    m_view->setMinimumHeight(spec.kind == ChartSpec::Kind::Bars ? 260 : 180);
     QChart *old = m_view->chart();
     m_view->setChart(BuildChart(spec)); // the view owns the new chart
     delete old;

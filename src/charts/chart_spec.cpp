@@ -48,6 +48,18 @@ void ApplyFont(QChart *chart, double scale)
     }
 }
 
+// A value axis over low..high (low < high) on round ticks, labelled in whole numbers where the
+// ticks are a whole number or more apart.
+QValueAxis *FittedValueAxis(double low, double high)
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(low, high);
+    axis->applyNiceNumbers();
+    const double step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
+    axis->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    return axis;
+}
+
 void AddStepSeries(QChart *chart, const ChartSpec &spec)
 {
     auto *line = new QLineSeries;
@@ -68,9 +80,7 @@ void AddStepSeries(QChart *chart, const ChartSpec &spec)
         low = std::min(low, point.y());
         high = std::max(high, point.y());
     }
-    auto *values = new QValueAxis;
-    values->setRange(low, high > low ? high * 1.1 - (low < 0 ? low * 0.1 : 0) : low + 1);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    QValueAxis *values = FittedValueAxis(low, high > low ? high * 1.1 - (low < 0 ? low * 0.1 : 0) : low + 1);
     chart->addAxis(values, Qt::AlignLeft);
     line->attachAxis(values);
     chart->legend()->hide();
@@ -79,11 +89,13 @@ void AddStepSeries(QChart *chart, const ChartSpec &spec)
 void AddBarSeries(QChart *chart, const ChartSpec &spec)
 {
     auto *bars = new QBarSeries;
-    double high = 0;
+    // The axis holds 0 and every bar, below 0 too (a stock on hand under 0 is a bar downwards).
+    double low = 0, high = 0;
     for (const ChartSpec::BarSet &set : spec.sets) {
         auto *barSet = new QBarSet(set.name);
         for (double value : set.values) {
             barSet->append(value);
+            low = std::min(low, value);
             high = std::max(high, value);
         }
         bars->append(barSet);
@@ -93,9 +105,8 @@ void AddBarSeries(QChart *chart, const ChartSpec &spec)
     categories->append(spec.categories);
     chart->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);
-    auto *values = new QValueAxis;
-    values->setRange(0, high > 0 ? high * 1.1 : 1);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    QValueAxis *values = low == high ? FittedValueAxis(0, 1) // no bar away from 0
+                                     : FittedValueAxis(low * 1.1, high * 1.1);
     chart->addAxis(values, Qt::AlignLeft);
     bars->attachAxis(values);
     chart->legend()->setAlignment(Qt::AlignBottom);

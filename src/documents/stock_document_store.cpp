@@ -156,11 +156,17 @@ QStringList lineUpdateLines(const QString &table)
 
 // TOTAL of a document: the sum over its lines of quantity x unit price less the line discount
 // (in percent, when above 0); empty values count as 0, no lines give 0.
-QStringList linesTotalLines(const QString &table)
+// The total of a document's lines (a select of one value from table's lines of inv_no).
+QStringList linesSumLines(const QString &table, const QString &invNo)
 {
     return {QStringLiteral(" select coalesce(sum(coalesce(pro_qty, 0) * coalesce(unit_price, 0) "),
             QStringLiteral("   - case when discount > 0 then coalesce(pro_qty, 0) * coalesce(unit_price, 0) * discount / 100 else 0 end), 0) "),
-            QStringLiteral(" from %1 where inv_no =:m_inv_no ").arg(table)};
+            QStringLiteral(" from %1 where inv_no = %2 ").arg(table, invNo)};
+}
+
+QStringList linesTotalLines(const QString &table)
+{
+    return linesSumLines(table, QStringLiteral(":m_inv_no"));
 }
 
 } // namespace
@@ -192,21 +198,36 @@ StockDocumentStore::StockDocumentStore(QSqlDatabase db, const DocumentKind &kind
 
 namespace {
 
-// The header's totals as the lines make them. On a server the same statement gives back the totals
-// the row had (locked for the update) and the server's time, so neither the trail's before-values
-// nor its time cost a trip of their own.
-QStringList updateTotalsLines(const QSqlDatabase &db, const QString &headerTable)
+// The header's totals as the lines make them.
+QStringList updateTotalsLines(const QString &headerTable)
 {
-    if (EngineOf(db) != EngineKind::Server)
-        return {QStringLiteral(" update %1 ").arg(headerTable), QStringLiteral(" set "),
-                QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
-                QStringLiteral(" where inv_no =:pinv_no ")};
-    return {QStringLiteral(" update %1 h ").arg(headerTable), QStringLiteral(" set "),
+    return {QStringLiteral(" update %1 ").arg(headerTable), QStringLiteral(" set "),
             QStringLiteral(" total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "),
-            QStringLiteral(" from (select inv_no, total, discount, tax, sum_total from %1 ").arg(headerTable),
-            QStringLiteral("       where inv_no =:pinv_no for update) was "),
-            QStringLiteral(" where h.inv_no = was.inv_no "),
-            QStringLiteral(" returning was.total, was.discount, was.tax, was.sum_total, ") + AuditServerTimeSql()};
+            QStringLiteral(" where inv_no =:pinv_no ")};
+}
+
+// On a server, the lines' total with the header's totals as they are (its row locked for the
+// update) and the server's time, in one statement: neither the trail's before-values nor its time
+// cost a trip of their own.
+QStringList lockedTotalsLines(const QString &lineTable, const QString &headerTable)
+{
+    QStringList lines = linesSumLines(lineTable, QStringLiteral("h.inv_no"));
+    lines.first().prepend(QStringLiteral(" select ( "));
+    lines.append(QStringLiteral(" ), h.total, h.discount, h.tax, h.sum_total, ") + AuditServerTimeSql());
+    lines.append(QStringLiteral(" from %1 h where h.inv_no =:m_inv_no for update of h ").arg(headerTable));
+    return lines;
+}
+
+// On a server, the update of the header's totals carrying the write's trail rows (a write whose
+// recorder remembers the head): the rows go in only with the header's update.
+QStringList updateTotalsCarryingLines(const QString &headerTable)
+{
+    QStringList lines = updateTotalsLines(headerTable);
+    lines.first().prepend(QStringLiteral(" with updated as ( "));
+    lines.append(QStringLiteral(" returning inv_no ), "));
+    lines += AuditRecorder::carryingLines(QStringLiteral(" exists (select 1 from updated) "));
+    lines.append(QStringLiteral(" select (select count(*) from updated), (select count(*) from carried) "));
+    return lines;
 }
 
 } // namespace
@@ -230,13 +251,14 @@ StockDocumentStore::StockDocumentStore(std::unique_ptr<Connection> connection, Q
     , m_updateLine(m_db, lineUpdateLines(kind.lineTable))
     , m_linesTotal(forwardOnly(m_db, linesTotalLines(kind.lineTable)))
     , m_renumberLines(m_db, {QStringLiteral(" update %1 set inv_no =:pinv_no where inv_no =:pprovisional ").arg(kind.lineTable)})
-    , m_updateTotals(m_db, updateTotalsLines(m_db, kind.headerTable))
+    , m_updateTotals(m_db, updateTotalsLines(kind.headerTable))
+    , m_lockedTotals(forwardOnly(m_db, lockedTotalsLines(kind.lineTable, kind.headerTable)))
+    , m_updateTotalsCarrying(forwardOnly(m_db, updateTotalsCarryingLines(kind.headerTable)))
     , m_storedTotals(forwardOnly(m_db, {QStringLiteral(" select total, discount, tax, sum_total from %1 ").arg(kind.headerTable),
                                         QStringLiteral(" where inv_no =:pinv_no ")}))
     , m_audit(m_db)
 {
-    if (EngineOf(m_db) == EngineKind::Server)
-        BindAuditServerTime(m_updateTotals);
+    BindAuditServerTime(m_lockedTotals);
 }
 
 StockDocumentStore::~StockDocumentStore() = default;
@@ -449,57 +471,82 @@ void StockDocumentStore::takeParty(QVariantMap &header, const QVariantMap &party
 StockWriteResult StockDocumentStore::writeTotals(const QString &number)
 {
     QString error;
-    m_linesTotal.bind(QStringLiteral("m_inv_no"), number);
-    bool ok = false;
-    const double total = QueryScalar(m_linesTotal, &error, &ok).toDouble();
-    m_linesTotal.query().finish();
-    if (!ok)
-        return FailedWrite(error);
     const bool server = EngineOf(m_db) == EngineKind::Server;
-    const auto totalsOf = [](const QSqlQuery &query) {
-        return QVariantMap{{QStringLiteral("TOTAL"), query.value(0)}, {QStringLiteral("DISCOUNT"), query.value(1)},
-                           {QStringLiteral("TAX"), query.value(2)}, {QStringLiteral("SUM_TOTAL"), query.value(3)}};
+    const auto totalsOf = [](const QSqlQuery &query, int first) {
+        return QVariantMap{{QStringLiteral("TOTAL"), query.value(first)}, {QStringLiteral("DISCOUNT"), query.value(first + 1)},
+                           {QStringLiteral("TAX"), query.value(first + 2)}, {QStringLiteral("SUM_TOTAL"), query.value(first + 3)}};
     };
-    QVariantMap storedTotals;
-    // The totals as they were, for the trail: on a server the update itself gives them back.
-    if (!server && m_audit.enabled()) {
-        m_storedTotals.bind(QStringLiteral("pinv_no"), number);
-        if (!m_storedTotals.exec(&error))
+    const auto missing = [&] { return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number)); };
+    double total = 0;
+    QVariantMap storedTotals; // the totals as they were, for the trail
+    if (server) {
+        m_lockedTotals.bind(QStringLiteral("m_inv_no"), number);
+        if (!m_lockedTotals.exec(&error))
             return FailedWrite(error);
-        if (m_storedTotals.query().next())
-            storedTotals = totalsOf(m_storedTotals.query());
-        else if (!m_storedTotals.readWhole(&error))
+        QSqlQuery &query = m_lockedTotals.query();
+        const bool found = query.next();
+        if (found) {
+            total = query.value(0).toDouble();
+            storedTotals = totalsOf(query, 1);
+            m_audit.setServerTime(query.value(5).toString());
+        }
+        const bool whole = found || m_lockedTotals.readWhole(&error);
+        query.finish();
+        if (!whole)
             return FailedWrite(error);
-        m_storedTotals.query().finish();
+        if (!found)
+            return missing();
+    } else {
+        m_linesTotal.bind(QStringLiteral("m_inv_no"), number);
+        bool ok = false;
+        total = QueryScalar(m_linesTotal, &error, &ok).toDouble();
+        m_linesTotal.query().finish();
+        if (!ok)
+            return FailedWrite(error);
+        if (m_audit.enabled()) {
+            m_storedTotals.bind(QStringLiteral("pinv_no"), number);
+            if (!m_storedTotals.exec(&error))
+                return FailedWrite(error);
+            if (m_storedTotals.query().next())
+                storedTotals = totalsOf(m_storedTotals.query(), 0);
+            const bool whole = m_storedTotals.readWhole(&error);
+            m_storedTotals.query().finish();
+            if (!whole)
+                return FailedWrite(error);
+        }
     }
     // No discount and no VAT are computed for these kinds: the grand total is the total.
-    m_updateTotals.bind(QStringLiteral("ptotal"), total)
-        .bind(QStringLiteral("pdiscount"), 0.0)
-        .bind(QStringLiteral("ptax"), 0.0)
-        .bind(QStringLiteral("psum_total"), total)
-        .bind(QStringLiteral("pinv_no"), number);
-    if (!m_updateTotals.exec(&error))
-        return FailedWrite(error);
-    bool updated = false;
-    if (server) {
-        QSqlQuery &query = m_updateTotals.query();
-        updated = query.next();
-        if (updated) {
-            storedTotals = totalsOf(query);
-            m_audit.setServerTime(query.value(4).toString());
-        } else if (!m_updateTotals.readWhole(&error)) {
-            return FailedWrite(error);
-        }
-        query.finish();
-    } else {
-        updated = m_updateTotals.query().numRowsAffected() == 1;
-    }
-    if (!updated)
-        return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
     m_audit.addChange(AuditAction::Update, m_kind.headerTable, number, storedTotals,
                       {{QStringLiteral("TOTAL"), total}, {QStringLiteral("DISCOUNT"), 0.0}, {QStringLiteral("TAX"), 0.0},
                        {QStringLiteral("SUM_TOTAL"), total}},
                       number);
+    // On a server whose recorder remembers the trail's head, the write's trail rows go with the update.
+    const bool carrying = server && m_audit.canCarry();
+    SqlStatement &update = carrying ? m_updateTotalsCarrying : m_updateTotals;
+    update.bind(QStringLiteral("ptotal"), total)
+        .bind(QStringLiteral("pdiscount"), 0.0)
+        .bind(QStringLiteral("ptax"), 0.0)
+        .bind(QStringLiteral("psum_total"), total)
+        .bind(QStringLiteral("pinv_no"), number);
+    if (carrying)
+        m_audit.bindCarried(update);
+    if (!update.exec(&error))
+        return FailedWrite(error);
+    bool updated = false;
+    if (carrying) {
+        QSqlQuery &query = update.query();
+        const bool read = query.next();
+        updated = read && query.value(0).toInt() == 1;
+        const qint64 written = read ? query.value(1).toLongLong() : 0;
+        const bool whole = read || update.readWhole(&error);
+        query.finish();
+        if (!whole || !m_audit.carried(written, &error))
+            return FailedWrite(error);
+    } else {
+        updated = update.query().numRowsAffected() == 1;
+    }
+    if (!updated)
+        return missing();
     if (m_kind.goodsIn() && !refreshOrderState(number, &error))
         return FailedWrite(error);
     StockWriteResult done = result(Status::Done);

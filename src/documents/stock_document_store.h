@@ -211,6 +211,8 @@ private:
     SqlStatement m_linesTotal;
     SqlStatement m_renumberLines;
     SqlStatement m_updateTotals;
+    SqlStatement m_lockedTotals;         // on a server
+    SqlStatement m_updateTotalsCarrying; // on a server
     SqlStatement m_storedTotals;
     // The trail rows of the write in progress.
     AuditRecorder m_audit;

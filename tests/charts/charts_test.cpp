@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,38 @@ TEST(Charts, BarsCarryEachSetsValuesPerCategoryInTheProgramsFont)
     EXPECT_EQ(bars->barSets().at(1)->at(1), 8);
     EXPECT_EQ(chart->titleFont().family(), QStringLiteral("Loma"));
     EXPECT_EQ(chart->legend()->font().family(), QStringLiteral("Loma"));
+}
+
+// The value axis spans 0 and every bar, a bar below 0 (stock on hand under 0) as much as one above,
+// on round ticks whose labels tell them apart.
+TEST(Charts, TheValueAxisHoldsEveryBarBelowZeroToo)
+{
+    const struct
+    {
+        QList<double> stock, point;
+        double lowest, highest; // of the bars and 0
+        const char *format;
+    } cases[] = {
+        {{-1}, {0}, -1, 0, "%g"},    // nothing above 0; ticks less than 1 apart
+        {{-4, 6}, {2, 3}, -4, 6, "%.0f"},
+        {{0}, {0}, 0, 0, "%g"},      // all at 0
+        {{30, 5}, {12, 8}, 0, 30, "%.0f"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stock.first());
+        ChartSpec spec = BarSpec();
+        spec.categories = spec.categories.mid(0, c.stock.size());
+        spec.sets = {{QStringLiteral("คงเหลือ + ค้างรับ"), c.stock}, {QStringLiteral("จุดสั่งซื้อ"), c.point}};
+        std::unique_ptr<QChart> chart(BuildChart(spec));
+        const QList<QAbstractAxis *> axes = chart->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto *values = qobject_cast<QValueAxis *>(axes.first());
+        ASSERT_TRUE(values);
+        EXPECT_LE(values->min(), c.lowest);
+        EXPECT_GE(values->max(), c.highest);
+        EXPECT_LT(values->min(), values->max());
+        EXPECT_EQ(values->labelFormat(), QString::fromLatin1(c.format));
+    }
 }
 
 TEST(Charts, SavedAsPngAndSvg)
