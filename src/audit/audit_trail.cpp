@@ -454,9 +454,14 @@ QStringList AuditRecorder::carryingLines(const QString &guard)
 void AuditRecorder::bindCarried(SqlStatement &statement)
 {
     m_carried = chainedRows(m_knownSeq, m_knownDigest, m_serverTime, nullptr);
-    statement.bind(QStringLiteral("audit_rows"), rowsJson(m_carried))
-        .bind(QStringLiteral("head_seq"), m_carried.last().seq)
-        .bind(QStringLiteral("head_digest"), m_carried.last().digest)
+    bindAfterKnownHead(statement, m_carried);
+}
+
+void AuditRecorder::bindAfterKnownHead(SqlStatement &statement, const QList<AuditRow> &rows) const
+{
+    statement.bind(QStringLiteral("audit_rows"), rowsJson(rows))
+        .bind(QStringLiteral("head_seq"), rows.last().seq)
+        .bind(QStringLiteral("head_digest"), rows.last().digest)
         .bind(QStringLiteral("head_id"), 1)
         .bind(QStringLiteral("known_seq"), m_knownSeq)
         .bind(QStringLiteral("known_digest"), m_knownDigest);
@@ -504,12 +509,7 @@ bool AuditRecorder::writeAfterKnownHead(const QList<AuditRow> &rows, bool *writt
     if (!m_insertAfterKnownHead)
         m_insertAfterKnownHead = std::make_unique<SqlStatement>(m_db, insertAfterKnownHeadLines());
     SqlStatement &insert = *m_insertAfterKnownHead;
-    insert.bind(QStringLiteral("audit_rows"), rowsJson(rows))
-        .bind(QStringLiteral("head_seq"), rows.last().seq)
-        .bind(QStringLiteral("head_digest"), rows.last().digest)
-        .bind(QStringLiteral("head_id"), 1)
-        .bind(QStringLiteral("known_seq"), m_knownSeq)
-        .bind(QStringLiteral("known_digest"), m_knownDigest);
+    bindAfterKnownHead(insert, rows);
     if (!insert.exec(error))
         return false;
     const int inserted = insert.query().numRowsAffected();

@@ -154,6 +154,9 @@ private:
     // The collected entries as rows after the row numbered seq with digest previous, a marker
     // first when given.
     QList<AuditRow> chainedRows(qint64 seq, QString previous, const QString &time, const AuditEntry *marker) const;
+    // Binds rows that go on from the remembered head, and the head's move, to a statement that
+    // writes them only where the head is still where it was remembered.
+    void bindAfterKnownHead(SqlStatement &statement, const QList<AuditRow> &rows) const;
     // Writes rows after the remembered head; *written false (and nothing written) when the head or
     // the chain's end is no longer as remembered.
     bool writeAfterKnownHead(const QList<AuditRow> &rows, bool *written, QString *error);
