@@ -57,28 +57,33 @@ bool EnsureTrailRows(QSqlDatabase db, QString *error)
 bool MeasureAuditTrail(Connection &connection, int repeat, QList<BenchRow> *rows, QString *error)
 {
     QString failure;
-    std::unique_ptr<StockDocumentStore> withTrail = StockDocumentStore::open(GoodsInKind(), &failure);
-    std::unique_ptr<StockDocumentStore> without = StockDocumentStore::open(GoodsInKind(), &failure);
-    if (!withTrail || !without || !withTrail->readSettings(&failure) || !without->readSettings(&failure)) {
+    // One store with its trail on and off in turns: the same connection and the same server process
+    // for both, since on a shared machine round trips vary more from one connection to another than
+    // the trail costs.
+    std::unique_ptr<StockDocumentStore> store = StockDocumentStore::open(GoodsInKind(), &failure);
+    if (!store || !store->readSettings(&failure)) {
         *error = failure;
         return false;
     }
-    without->setAuditTrailForBenchmark(false);
     QVariantMap product;
-    if (!withTrail->readProduct(false, QStringLiteral("P000001"), &product, &failure)) {
+    if (!store->readProduct(false, QStringLiteral("P000001"), &product, &failure)) {
         *error = failure;
         return false;
     }
     LineEntry line = LineEntry::ofProduct(product);
     line.quantity = 1;
-    QVariantMap header = withTrail->newHeader();
+    QVariantMap header = store->newHeader();
     header.insert(QStringLiteral("CUST_NO"), QStringLiteral("S0001"));
     header.insert(QStringLiteral("INV_DATE"), QStringLiteral("01/12/2569"));
-    const StockWriteResult document = withTrail->insertHeader(header, QStringLiteral("000001"));
+    const StockWriteResult document = store->insertHeader(header, QStringLiteral("000001"));
     if (!document.done()) {
         *error = document.error;
         return false;
     }
+    const QList<LineEntry> twenty(20, line);
+    StockWriteResult result;
+    const auto saveLine = [&] { return (result = store->saveLine(document.number, line)).done(); };
+    const auto post = [&] { return (result = store->postDocument(header, twenty, QStringLiteral("000001"))).done(); };
     const auto timed = [](const std::function<bool()> &work, std::vector<double> *times) {
         QElapsedTimer timer;
         timer.start();
@@ -86,21 +91,22 @@ bool MeasureAuditTrail(Connection &connection, int repeat, QList<BenchRow> *rows
         times->push_back(timer.nsecsElapsed() / 1e6);
         return done;
     };
-    // Taken in turns, so that the machine's noise falls on both alike.
+    const auto write = [&](bool trail, const std::function<bool()> &work, std::vector<double> *times) {
+        store->setAuditTrailForBenchmark(trail);
+        return timed(work, times);
+    };
+    // Taken in turns, so that the machine's noise falls on both alike. A synced commit's time varies
+    // more than the trail costs: more runs than the others take.
     std::vector<double> lineWith, lineWithout, postWith, postWithout;
-    const QList<LineEntry> twenty(20, line);
-    // A synced commit's time varies more than the trail costs: more runs than the others take.
     const int runs = std::max(repeat, 21);
     for (int i = 0; i < runs; ++i) {
-        StockWriteResult result;
-        if (!timed([&] { return (result = withTrail->saveLine(document.number, line)).done(); }, &lineWith)
-            || !timed([&] { return (result = without->saveLine(document.number, line)).done(); }, &lineWithout)
-            || !timed([&] { return (result = withTrail->postDocument(header, twenty, QStringLiteral("000001"))).done(); }, &postWith)
-            || !timed([&] { return (result = without->postDocument(header, twenty, QStringLiteral("000001"))).done(); }, &postWithout)) {
+        if (!write(true, saveLine, &lineWith) || !write(false, saveLine, &lineWithout) || !write(true, post, &postWith)
+            || !write(false, post, &postWithout)) {
             *error = result.error;
             return false;
         }
     }
+    store->setAuditTrailForBenchmark(true);
     rows->append({QStringLiteral("save a line with its header totals, with the audit trail (bound: without it)"), median(lineWith),
                   median(lineWithout), QStringLiteral("<= 1.10 x")});
     rows->append({QStringLiteral("post a 20-line document, with the audit trail (bound: without it)"), median(postWith),
