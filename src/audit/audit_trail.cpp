@@ -335,9 +335,6 @@ bool AuditRecorder::flush(QString *error)
     // flush fails the write, whose transaction takes back what was written).
     const auto done = qScopeGuard([this] { m_entries.clear(); });
     const bool server = EngineOf(m_db) == EngineKind::Server;
-    const auto chained = [this](qint64 seq, const QString &previous, const QString &time, const AuditEntry *marker) {
-        return chainedRows(seq, previous, time, marker);
-    };
     const auto remember = [this](const AuditRow &last) {
         m_knowsHead = true;
         m_knownSeq = last.seq;
@@ -345,7 +342,7 @@ bool AuditRecorder::flush(QString *error)
     };
 
     if (server && m_knowsHead && !serverTime.isEmpty()) {
-        const QList<AuditRow> rows = chained(m_knownSeq, m_knownDigest, serverTime, nullptr);
+        const QList<AuditRow> rows = chainedRows(m_knownSeq, m_knownDigest, serverTime, nullptr);
         bool written = false;
         if (!writeAfterKnownHead(rows, &written, error)) {
             m_knowsHead = false;
@@ -412,7 +409,7 @@ bool AuditRecorder::flush(QString *error)
         marker->before = {{QStringLiteral("SEQ"), headSeq}, {QStringLiteral("DIGEST"), headDigest}};
         marker->after = {{QStringLiteral("SEQ"), tailSeq}, {QStringLiteral("DIGEST"), tailDigest}};
     }
-    const QList<AuditRow> rows = chained(tailSeq, tailDigest, time, marker ? &*marker : nullptr);
+    const QList<AuditRow> rows = chainedRows(tailSeq, tailDigest, time, marker ? &*marker : nullptr);
 
     if (server) {
         if (!m_insertMovingHead)

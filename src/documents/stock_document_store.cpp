@@ -154,9 +154,8 @@ QStringList lineUpdateLines(const QString &table)
             QStringLiteral(" where auto =:pauto ")};
 }
 
-// TOTAL of a document: the sum over its lines of quantity x unit price less the line discount
-// (in percent, when above 0); empty values count as 0, no lines give 0.
-// The total of a document's lines (a select of one value from table's lines of inv_no).
+// TOTAL of a document: the sum over its lines (of table, where inv_no is invNo) of quantity x unit
+// price less the line discount (in percent, when above 0); empty values count as 0, no lines give 0.
 QStringList linesSumLines(const QString &table, const QString &invNo)
 {
     return {QStringLiteral(" select coalesce(sum(coalesce(pro_qty, 0) * coalesce(unit_price, 0) "),
@@ -468,26 +467,22 @@ void StockDocumentStore::takeParty(QVariantMap &header, const QVariantMap &party
         header.insert(column, party.value(column));
 }
 
-StockWriteResult StockDocumentStore::writeTotals(const QString &number)
+StockWriteResult StockDocumentStore::readTotals(const QString &number, double *total, QVariantMap *stored)
 {
     QString error;
-    const bool server = EngineOf(m_db) == EngineKind::Server;
     const auto totalsOf = [](const QSqlQuery &query, int first) {
         return QVariantMap{{QStringLiteral("TOTAL"), query.value(first)}, {QStringLiteral("DISCOUNT"), query.value(first + 1)},
                            {QStringLiteral("TAX"), query.value(first + 2)}, {QStringLiteral("SUM_TOTAL"), query.value(first + 3)}};
     };
-    const auto missing = [&] { return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number)); };
-    double total = 0;
-    QVariantMap storedTotals; // the totals as they were, for the trail
-    if (server) {
+    if (EngineOf(m_db) == EngineKind::Server) {
         m_lockedTotals.bind(QStringLiteral("m_inv_no"), number);
         if (!m_lockedTotals.exec(&error))
             return FailedWrite(error);
         QSqlQuery &query = m_lockedTotals.query();
         const bool found = query.next();
         if (found) {
-            total = query.value(0).toDouble();
-            storedTotals = totalsOf(query, 1);
+            *total = query.value(0).toDouble();
+            *stored = totalsOf(query, 1);
             m_audit.setServerTime(query.value(5).toString());
         }
         const bool whole = found || m_lockedTotals.readWhole(&error);
@@ -495,33 +490,44 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         if (!whole)
             return FailedWrite(error);
         if (!found)
-            return missing();
-    } else {
-        m_linesTotal.bind(QStringLiteral("m_inv_no"), number);
-        bool ok = false;
-        total = QueryScalar(m_linesTotal, &error, &ok).toDouble();
-        m_linesTotal.query().finish();
-        if (!ok)
-            return FailedWrite(error);
-        if (m_audit.enabled()) {
-            m_storedTotals.bind(QStringLiteral("pinv_no"), number);
-            if (!m_storedTotals.exec(&error))
-                return FailedWrite(error);
-            if (m_storedTotals.query().next())
-                storedTotals = totalsOf(m_storedTotals.query(), 0);
-            const bool whole = m_storedTotals.readWhole(&error);
-            m_storedTotals.query().finish();
-            if (!whole)
-                return FailedWrite(error);
-        }
+            return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
+        return result(Status::Done);
     }
+    m_linesTotal.bind(QStringLiteral("m_inv_no"), number);
+    bool ok = false;
+    *total = QueryScalar(m_linesTotal, &error, &ok).toDouble();
+    m_linesTotal.query().finish();
+    if (!ok)
+        return FailedWrite(error);
+    if (m_audit.enabled()) {
+        m_storedTotals.bind(QStringLiteral("pinv_no"), number);
+        if (!m_storedTotals.exec(&error))
+            return FailedWrite(error);
+        if (m_storedTotals.query().next())
+            *stored = totalsOf(m_storedTotals.query(), 0);
+        const bool whole = m_storedTotals.readWhole(&error);
+        m_storedTotals.query().finish();
+        if (!whole)
+            return FailedWrite(error);
+    }
+    return result(Status::Done);
+}
+
+StockWriteResult StockDocumentStore::writeTotals(const QString &number)
+{
+    double total = 0;
+    QVariantMap storedTotals; // the totals as they were, for the trail
+    const StockWriteResult read = readTotals(number, &total, &storedTotals);
+    if (!read.done())
+        return read;
+    QString error;
     // No discount and no VAT are computed for these kinds: the grand total is the total.
     m_audit.addChange(AuditAction::Update, m_kind.headerTable, number, storedTotals,
                       {{QStringLiteral("TOTAL"), total}, {QStringLiteral("DISCOUNT"), 0.0}, {QStringLiteral("TAX"), 0.0},
                        {QStringLiteral("SUM_TOTAL"), total}},
                       number);
     // On a server whose recorder remembers the trail's head, the write's trail rows go with the update.
-    const bool carrying = server && m_audit.canCarry();
+    const bool carrying = m_audit.canCarry();
     SqlStatement &update = carrying ? m_updateTotalsCarrying : m_updateTotals;
     update.bind(QStringLiteral("ptotal"), total)
         .bind(QStringLiteral("pdiscount"), 0.0)
@@ -535,10 +541,10 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
     bool updated = false;
     if (carrying) {
         QSqlQuery &query = update.query();
-        const bool read = query.next();
-        updated = read && query.value(0).toInt() == 1;
-        const qint64 written = read ? query.value(1).toLongLong() : 0;
-        const bool whole = read || update.readWhole(&error);
+        const bool returned = query.next();
+        updated = returned && query.value(0).toInt() == 1;
+        const qint64 written = returned ? query.value(1).toLongLong() : 0;
+        const bool whole = returned || update.readWhole(&error);
         query.finish();
         if (!whole || !m_audit.carried(written, &error))
             return FailedWrite(error);
@@ -546,7 +552,7 @@ StockWriteResult StockDocumentStore::writeTotals(const QString &number)
         updated = update.query().numRowsAffected() == 1;
     }
     if (!updated)
-        return missing();
+        return result(Status::Missing, QStringLiteral("the document %1 is no longer there").arg(number));
     if (m_kind.goodsIn() && !refreshOrderState(number, &error))
         return FailedWrite(error);
     StockWriteResult done = result(Status::Done);

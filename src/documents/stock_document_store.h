@@ -189,6 +189,9 @@ private:
     bool checkReadsBalance(const LineEntry &line) const;
     // Recomputes the header's totals from its lines; false with Missing when it is gone. A goods-in
     // document's purchase order (RET_NO) gets its state from the lines as they are now.
+    // The lines' total of a document and its header's totals as they are, for the trail; on a server
+    // with the header's row locked for the update and the server's time handed to the trail.
+    StockWriteResult readTotals(const QString &number, double *total, QVariantMap *stored);
     StockWriteResult writeTotals(const QString &number);
     bool refreshOrderState(const QString &goodsInNumber, QString *error);
     bool readRow(const QStringList &lines, const QString &table, const QVariantMap &values, QVariantMap *row,

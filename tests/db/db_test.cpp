@@ -452,6 +452,22 @@ QString queryPlan(QSqlDatabase db, const QString &statement)
     return steps.join(QStringLiteral(" | "));
 }
 
+// Makes the folder's data those of version, then opens them for work, which upgrades them: the
+// connection, once the data are of this build's version (null, the failure reported, otherwise).
+auto OpenedAfterUpgradeFrom(const TempDataFolder &folder, int version)
+{
+    QString error;
+    EXPECT_TRUE(MakeDataVersion(folder, version, &error)) << error.toStdString();
+    auto connection = OpenDataConnection(&error);
+    EXPECT_TRUE(connection) << error.toStdString();
+    if (connection) {
+        int upgraded = 0;
+        EXPECT_TRUE(ReadDataVersion(connection->database(), &upgraded, &error)) << error.toStdString();
+        EXPECT_EQ(upgraded, kSchemaVersion);
+    }
+    return connection;
+}
+
 } // namespace
 
 TEST(Schema, AFileOfTheFirstBuildIsUpgradedWithTheBalanceAndReportIndexes)
@@ -529,13 +545,9 @@ TEST(Schema, TheUpgradeBuildsTheProductTotalsFromTheLines)
     ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
     folder.use();
     QString error;
-    ASSERT_TRUE(MakeDataVersion(folder, kMaintainedTotalsSchemaVersion - 1, &error)) << error.toStdString();
-    const auto connection = OpenDataConnection(&error);
-    ASSERT_TRUE(connection) << error.toStdString();
+    const auto connection = OpenedAfterUpgradeFrom(folder, kMaintainedTotalsSchemaVersion - 1);
+    ASSERT_TRUE(connection);
     QSqlDatabase db = connection->database();
-    int version = 0;
-    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
-    EXPECT_EQ(version, kSchemaVersion);
     // Every product with posted lines has its row, each equal to its lines.
     EXPECT_GT(TestScalar(db, QStringLiteral("select count(*) from stktotal")).toInt(), 0);
     EXPECT_EQ(TestScalar(db, QStringLiteral("select count(*) from stktotal")),
@@ -554,13 +566,9 @@ TEST(Schema, TheUpgradeAddsAnEmptyAuditChainThatWritesContinue)
     ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
     folder.use();
     QString error;
-    ASSERT_TRUE(MakeDataVersion(folder, kAuditSchemaVersion - 1, &error)) << error.toStdString();
-    const auto connection = OpenDataConnection(&error);
-    ASSERT_TRUE(connection) << error.toStdString();
+    const auto connection = OpenedAfterUpgradeFrom(folder, kAuditSchemaVersion - 1);
+    ASSERT_TRUE(connection);
     QSqlDatabase db = connection->database();
-    int version = 0;
-    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
-    EXPECT_EQ(version, kSchemaVersion);
     EXPECT_EQ(TestScalar(db, QStringLiteral("select count(*) from audit_trail")).toInt(), 0);
     EXPECT_EQ(TestScalar(db, QStringLiteral("select head_seq from audit_head where id = 1")).toInt(), 0);
     ASSERT_TRUE(RecordAuditEvent(db, {AuditAction::Backup, {}, {}, {}, {}, {}, {}}, &error)) << error.toStdString();
@@ -580,13 +588,9 @@ TEST(Schema, TheUpgradeIndexesTheProductsByNameForTheListsOfEveryProduct)
     ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
     folder.use();
     QString error;
-    ASSERT_TRUE(MakeDataVersion(folder, kProductListingSchemaVersion - 1, &error)) << error.toStdString();
-    const auto connection = OpenDataConnection(&error);
-    ASSERT_TRUE(connection) << error.toStdString();
+    const auto connection = OpenedAfterUpgradeFrom(folder, kProductListingSchemaVersion - 1);
+    ASSERT_TRUE(connection);
     QSqlDatabase db = connection->database();
-    int version = 0;
-    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
-    EXPECT_EQ(version, kSchemaVersion);
     const QString indexed = OnServer()
         ? QStringLiteral("select indexdef from pg_indexes where indexname = 'product_lookup1'")
         : QStringLiteral("select sql from sqlite_master where type = 'index' and name = 'product_lookup1'");
@@ -642,13 +646,9 @@ TEST(Schema, TheUpgradeIndexesWhatIsOnOrder)
         InsertTestRow(db, QStringLiteral("order0"), {{"INV_NO", "RECV3900001"}, {"RET_NO", "TORD5900002"}});
         InsertTestRow(db, QStringLiteral("order1"), {{"INV_NO", "RECV3900001"}, {"PRO_NO", "UPG-1"}, {"PRO_QTY", 4.0}, {"STK_POST", 2.0}});
     }
-    ASSERT_TRUE(MakeDataVersion(folder, kPurchaseOrderIndexSchemaVersion - 1, &error)) << error.toStdString();
-    const auto connection = OpenDataConnection(&error);
-    ASSERT_TRUE(connection) << error.toStdString();
+    const auto connection = OpenedAfterUpgradeFrom(folder, kPurchaseOrderIndexSchemaVersion - 1);
+    ASSERT_TRUE(connection);
     QSqlDatabase db = connection->database();
-    int version = 0;
-    ASSERT_TRUE(ReadDataVersion(db, &version, &error)) << error.toStdString();
-    EXPECT_EQ(version, kSchemaVersion);
     const QString indexCount = OnServer()
         ? QStringLiteral("select count(*) from pg_indexes where indexname in ('order0_lookup3', 'tmpord_lookup1', 'tmpord1_lookup3')")
         : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in ('order0_lookup3', 'Tmpord_lookup1', 'Tmpord1_lookup3')");

@@ -31,24 +31,18 @@ QVariant TestScalar(QSqlDatabase db, const QString &sql, const QVariantMap &valu
 
 void DamageIndex(const QString &databasePath, const QString &index)
 {
-    int pageSize = 0, root = 0;
+    int root = 0;
     {
         QString error;
         auto connection = Connection::open({databasePath, 5, true}, &error);
         ASSERT_TRUE(connection) << error.toStdString();
         QSqlQuery query(connection->database());
-        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
-        pageSize = query.value(0).toInt();
         query.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :name"));
         query.bindValue(QStringLiteral(":name"), index);
         ASSERT_TRUE(query.exec() && query.next());
         root = query.value(0).toInt();
     }
-    ASSERT_GT(root, 1);
-    QFile file(databasePath);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize + 8));
-    file.write(QByteArray(pageSize - 8, '\x5A'));
+    DamagePage(databasePath, root);
 }
 
 namespace {
