@@ -30,8 +30,9 @@ bool LastSupplier(QSqlDatabase db, const QString &product, QString *supplier, QS
     last.bind(QStringLiteral("product"), product).bind(QStringLiteral("none"), QStringLiteral(""));
     if (!last.exec(error))
         return false;
-    *supplier = last.query().next() ? last.query().value(0).toString() : QString();
-    return !supplier->isEmpty() || last.readWhole(error);
+    const bool found = last.query().next();
+    *supplier = found ? last.query().value(0).toString() : QString();
+    return found || last.readWhole(error);
 }
 
 bool SuggestPurchaseOrders(QSqlDatabase db, const QList<QVariantMap> &reorderRows, QList<SuggestedLine> *lines,
