@@ -7,6 +7,14 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
+// The numbers of the open orders, as two ranges of the index on the state: the state's value and
+// NULL (never written). One condition "= or is null" would read the whole index.
+QString openOrders(const QString &parameter)
+{
+    return QStringLiteral("select inv_no from Tmpord where fg_end =:%1 union all select inv_no from Tmpord where fg_end is null")
+        .arg(parameter);
+}
+
 } // namespace
 
 void OnOrderQuery::bindStates(SqlStatement &statement)
@@ -76,16 +84,55 @@ bool OnOrderQuery::all(QHash<QString, double> *quantities, QString *error)
     return true;
 }
 
+QStringList OnOrderQuery::byOpenOrderLines()
+{
+    // For each open order, what it orders of the product and what the goods-in documents against
+    // it received of the product, each a sum read from a covering index; orders that do not order
+    // the product add nothing.
+    return {QStringLiteral(" select sum(ordered - case when received is null or received <= 0 then 0 "),
+            QStringLiteral(" when received < ordered then received else ordered end) from ( "),
+            QStringLiteral(" select (select sum(x.pro_qty) from Tmpord1 x where x.inv_no = o.inv_no and x.pro_no =:o_product) as ordered, "),
+            QStringLiteral(" (select sum(l.pro_qty) from order0 h cross join order1 l where h.ret_no = o.inv_no and h.ret_no >:r_none "),
+            QStringLiteral(" and l.inv_no = h.inv_no and l.pro_no =:r_product) as received "),
+            QStringLiteral(" from (%1) o ) r where ordered is not null ").arg(openOrders(QStringLiteral("o_open")))};
+}
+
+bool OnOrderQuery::fewerOpenOrders(const QString &productCode, bool *fewer, QString *error)
+{
+    // The product's lines on purchase orders and goods-in documents against the open orders (stopped
+    // at that many): the figure reads whichever is fewer.
+    SqlStatement lines(m_db, {QStringLiteral(" select (select count(*) from Tmpord1 where pro_no =:t_product) "),
+                              QStringLiteral(" + (select count(*) from order1 where pro_no =:g_product) ")});
+    lines.bind(QStringLiteral("t_product"), productCode).bind(QStringLiteral("g_product"), productCode);
+    bool ok = false;
+    const qlonglong productLines = QueryScalar(lines, error, &ok).toLongLong();
+    if (!ok)
+        return false;
+    SqlStatement orders(m_db, {QStringLiteral(" select count(*) from (select 1 from (%1) o limit :o_cap) c ").arg(openOrders(QStringLiteral("o_open")))});
+    orders.bind(QStringLiteral("o_open"), PurchaseOrderState::open()).bind(QStringLiteral("o_cap"), productLines);
+    const qlonglong openOrders = QueryScalar(orders, error, &ok).toLongLong();
+    if (!ok)
+        return false;
+    *fewer = openOrders < productLines;
+    return true;
+}
+
 std::optional<double> OnOrderQuery::product(const QString &productCode, QString *error)
 {
-    SqlStatement statement(m_db, statementLines(true));
+    bool byOrders = false;
+    if (!fewerOpenOrders(productCode, &byOrders, error))
+        return std::nullopt;
+    SqlStatement statement(m_db, byOrders ? byOpenOrderLines() : statementLines(true));
     statement.query().setForwardOnly(true);
-    bindStates(statement);
+    if (byOrders)
+        statement.bind(QStringLiteral("o_open"), PurchaseOrderState::open()).bind(QStringLiteral("r_none"), QStringLiteral(""));
+    else
+        bindStates(statement);
     statement.bind(QStringLiteral("o_product"), productCode).bind(QStringLiteral("r_product"), productCode);
     if (!statement.exec(error))
         return std::nullopt;
     if (statement.query().next())
-        return statement.query().value(1).toDouble();
+        return statement.query().value(byOrders ? 0 : 1).toDouble();
     if (!statement.readWhole(error))
         return std::nullopt;
     return 0.0;

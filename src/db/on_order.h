@@ -21,7 +21,9 @@ public:
 
     // Every product with something on order (products with nothing on order are left out).
     bool all(QHash<QString, double> *quantities, QString *error);
-    // One product (0 when nothing is on order).
+    // One product (0 when nothing is on order). It reads the product's own order and goods-in
+    // lines, or each open order's lines of the product, whichever are fewer: a busy product's figure
+    // so never reads years of its lines.
     std::optional<double> product(const QString &productCode, QString *error);
 
     // The statement text (columns pro_no and qty), for plan checks, the benchmark and the lists
@@ -30,10 +32,15 @@ public:
     // the open orders' lines read to those of its products.
     static QStringList statementLines(bool oneProduct, const QString &productsIn = QString());
     static void bindStates(SqlStatement &statement);
+    // The one product's figure read open order by open order (one column, the figure; parameters
+    // o_open, r_none, o_product and r_product), for plan checks.
+    static QStringList byOpenOrderLines();
     // A product's figure from the statement's qty: a sum within rounding of 0 (or a null one, for a
     // product the statement does not list) is nothing on order.
     static double figure(const QVariant &sum);
 
 private:
+    bool fewerOpenOrders(const QString &productCode, bool *fewer, QString *error);
+
     QSqlDatabase m_db;
 };

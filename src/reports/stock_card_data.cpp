@@ -18,42 +18,97 @@ namespace {
 const QString kDateKey = QString::fromLatin1(kHeaderDateKey);
 
 // The two members of the card's statements, goods in and goods out: a header table joined with its
-// lines on the document number, for one product.
+// lines on the document number, for one product. Each statement names its values once per member,
+// so each member has parameters of its own.
 struct CardTables
 {
     const char *header;
     const char *lines;
-    const char *product;  // the product parameter of the member
-    const char *begin;    // the start-key parameter
-    const char *end;      // the end-key parameter
+    const char *suffix; // of the member's parameter names
 };
 
 constexpr CardTables kMembers[] = {
-    {"order0", "order1", "ppro_no1", "mBegin1", "mEnd1"},
-    {"Invoice", "Invoice1", "ppro_no", "mBegin", "mEnd"},
+    {"order0", "order1", "1"},
+    {"Invoice", "Invoice1", ""},
 };
 
-QString joinOf(const CardTables &t)
+QString parameter(const char *name, const CardTables &t)
 {
-    return QStringLiteral(" from %1 join %2 on %1.Inv_No = %2.Inv_No ").arg(QLatin1String(t.header), QLatin1String(t.lines));
+    return QStringLiteral(":%1%2").arg(QLatin1String(name), QLatin1String(t.suffix));
 }
 
-// The lines of the product dated before the start, added up by kind digit: the sums come from the
-// line index (PRO_NO, INV_NO, PRO_QTY) and the header index (INV_NO, INV_DATE) alone.
-QStringList openingStatement()
+QString kindOf(const QString &lines)
 {
-    QStringList lines;
+    return QStringLiteral("substr(%1.Inv_No,5,1)").arg(lines);
+}
+
+// The product's lines on documents whose date key meets condition (written with "%1" for the key),
+// chosen one of two ways: from the product's lines, each looking up its document's date (the line
+// index (PRO_NO, INV_NO, PRO_QTY) and the header index (INV_NO, INV_DATE)); or from the documents
+// of those dates (the date-key index), each looking up the product's lines on it in the same line
+// index. The second is forced on the file by the order of a cross join; the server's planner is
+// free either way. Selects the line's table as "l", the header's as "h".
+QStringList chosenLines(const CardTables &t, CardRoute route, const QString &condition)
+{
+    const QLatin1String h(t.header), l(t.lines);
+    const QString key = condition.arg(kDateKey); // only the header has an INV_DATE
+    const QString product = QStringLiteral(" l.pro_no = %1 ").arg(parameter("ppro_no", t));
+    if (route == CardRoute::ByProduct)
+        return {QStringLiteral(" from %1 l join %2 h on h.Inv_No = l.Inv_No ").arg(l, h),
+                QStringLiteral(" where %1 and %2 ").arg(product, key)};
+    return {QStringLiteral(" from %1 h cross join %2 l ").arg(h, l),
+            QStringLiteral(" where %1 and l.Inv_No = h.Inv_No and %2 ").arg(product, key)};
+}
+
+// The product's lines dated before the start, added up by kind digit. By the route:
+// - ByProduct: every line of the product, each with its document's date;
+// - DocumentsBefore: the documents dated before the start;
+// - DocumentsFrom: every line of the product from the line index alone, less the lines of the
+//   documents dated from the start on.
+QStringList openingStatement(CardRoute route)
+{
+    QStringList parts;
     for (const CardTables &t : kMembers) {
-        if (!lines.isEmpty())
-            lines.append(QStringLiteral(" union all "));
-        const QString kind = QStringLiteral("substr(%1.Inv_No,5,1)").arg(QLatin1String(t.lines));
-        lines += {QStringLiteral(" select %1 as kind, sum(%2.Pro_Qty) as qty ").arg(kind, QLatin1String(t.lines)),
-                  joinOf(t),
-                  QStringLiteral(" where %1.pro_no = :%2 ").arg(QLatin1String(t.lines), QLatin1String(t.product)),
-                  QStringLiteral(" and (%1 < :%2 ) ").arg(kDateKey, QLatin1String(t.begin)),
-                  QStringLiteral(" group by %1 ").arg(kind)};
+        if (!parts.isEmpty())
+            parts.append(QStringLiteral(" union all "));
+        if (route == CardRoute::DocumentsFrom) {
+            parts += {QStringLiteral(" select %1 as kind, l.Pro_Qty as qty from %2 l where l.pro_no = %3 ")
+                          .arg(kindOf(QStringLiteral("l")), QLatin1String(t.lines), parameter("pall", t)),
+                      QStringLiteral(" union all select %1 as kind, -l.Pro_Qty as qty ").arg(kindOf(QStringLiteral("l")))};
+            parts += chosenLines(t, CardRoute::DocumentsFrom, QStringLiteral("%1 >= ") + parameter("mBegin", t));
+        } else {
+            parts.append(QStringLiteral(" select %1 as kind, l.Pro_Qty as qty ").arg(kindOf(QStringLiteral("l"))));
+            parts += chosenLines(t, route, QStringLiteral("%1 < ") + parameter("mBegin", t));
+        }
     }
-    return lines;
+    return QStringList{QStringLiteral(" select kind, sum(qty) from ( ")} + parts
+           + QStringList{QStringLiteral(" ) card_lines group by kind ")};
+}
+
+// How many lines the product has.
+QStringList lineCountStatement()
+{
+    QStringList parts;
+    for (const CardTables &t : kMembers)
+        parts.append(QStringLiteral("(select count(*) from %1 where pro_no = %2)").arg(QLatin1String(t.lines), parameter("ppro_no", t)));
+    return {QStringLiteral(" select %1 ").arg(parts.join(QStringLiteral(" + ")))};
+}
+
+// How many documents are dated before the start, from it on and in the period, each count of a
+// member stopped at its cap (the product's lines): past that, reaching the lines from the product
+// looks up fewer rows anyway, so a card of years costs no count of years of documents.
+QStringList documentCountStatement()
+{
+    const auto counted = [](const char *cap, const QString &condition) {
+        QStringList parts;
+        for (const CardTables &t : kMembers)
+            parts.append(QStringLiteral("(select count(*) from (select 1 from %1 where %2 limit %3) c)")
+                             .arg(QLatin1String(t.header), condition.arg(kDateKey, QLatin1String(t.suffix)), parameter(cap, t)));
+        return parts.join(QStringLiteral(" + "));
+    };
+    return {QStringLiteral(" select %1, ").arg(counted("capBefore", QStringLiteral("%1 < :mBegin%2"))),
+            QStringLiteral(" %1, ").arg(counted("capFrom", QStringLiteral("%1 >= :mFrom%2"))),
+            QStringLiteral(" %1 ").arg(counted("capPeriod", QStringLiteral("%1 between :mStart%2 and :mEnd%2")))};
 }
 
 // The work table's columns; the texts as wide as the document tables' (the party name 100, the
@@ -70,9 +125,9 @@ QStringList createStatement(QSqlDatabase db)
 }
 
 // Every line of the product on a goods-in or goods-out document dated from the start to the end,
-// both included, into the work table. The lines are chosen from the line index (PRO_NO, INV_NO)
-// and the header index (INV_NO, INV_DATE) alone; only the chosen ones are then read whole.
-QStringList fillStatement()
+// both included, into the work table. The lines are chosen from indexes alone (see chosenLines);
+// only the chosen ones are then read whole.
+QStringList fillStatement(CardRoute route)
 {
     QStringList lines = {QStringLiteral(" insert into stock (Auto,Inv_no,Inv_Date,Due_Date,Cust_No, "),
                          QStringLiteral(" cust_name,sum_total,fg_ok, "),
@@ -86,10 +141,9 @@ QStringList fillStatement()
         lines += {QStringLiteral(" select l.Auto,h.Inv_no,h.Inv_Date,h.Due_Date,h.Cust_no,h.Cust_Name,h.Sum_Total,h.Fg_Ok, "),
                   QStringLiteral(" l.Pro_No, l.Pro_Name, l.Pro_Qty, l.Pro_Unit, l.Price "),
                   QStringLiteral(" from %1 h join %2 l on h.Inv_No = l.Inv_No ").arg(h, l),
-                  QStringLiteral(" where l.Auto in (select %1.Auto ").arg(l),
-                  joinOf(t),
-                  QStringLiteral(" where %1.pro_no = :%2 ").arg(l, QLatin1String(t.product)),
-                  QStringLiteral(" and (%1 between :%2 and :%3)) ").arg(kDateKey, QLatin1String(t.begin), QLatin1String(t.end))};
+                  QStringLiteral(" where l.Auto in (select l.Auto ")};
+        lines += chosenLines(t, route, QStringLiteral("%1 between %2 and %3").arg(QStringLiteral("%1"), parameter("mBegin", t), parameter("mEnd", t)));
+        lines.append(QStringLiteral(" ) "));
     }
     return lines;
 }
@@ -153,7 +207,8 @@ bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *r
     const QString code = request.productCode.trimmed();
     const QString startKey = DateKey(request.startText);
     const QString endKey = DateKey(request.endText);
-    if (!readOpening(code, startKey, result, error) || !fillWorkTable(code, startKey, endKey, error)
+    if (!chooseRoutes(code, startKey, endKey, error) || !readOpening(code, startKey, result, error)
+        || !fillWorkTable(code, startKey, endKey, error)
         || !readWorkTable(result, error)) {
         *result = StockCardResult();
         return false;
@@ -167,12 +222,52 @@ bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *r
     return true;
 }
 
+bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, const QString &endKey, QString *error)
+{
+    SqlStatement lineCount(m_db, lineCountStatement());
+    for (const CardTables &t : kMembers)
+        lineCount.bind(parameter("ppro_no", t), code);
+    bool ok = false;
+    const qlonglong lines = QueryScalar(lineCount, error, &ok).toLongLong();
+    if (!ok)
+        return false;
+    SqlStatement documentCount(m_db, documentCountStatement());
+    documentCount.query().setForwardOnly(true);
+    for (const CardTables &t : kMembers) {
+        // Counting stops where the product's lines would be the fewer rows to look up anyway.
+        for (const char *cap : {"capBefore", "capFrom", "capPeriod"})
+            documentCount.bind(parameter(cap, t), lines);
+        documentCount.bind(parameter("mBegin", t), startKey).bind(parameter("mFrom", t), startKey);
+        documentCount.bind(parameter("mStart", t), startKey).bind(parameter("mEnd", t), endKey);
+    }
+    if (!documentCount.exec(error))
+        return false;
+    QSqlQuery &counts = documentCount.query();
+    if (!counts.next()) {
+        // A statement of counts alone always returns its row: none is a failed read.
+        if (documentCount.readWhole(error) && error)
+            *error = QStringLiteral("the documents could not be counted");
+        return false;
+    }
+    const qlonglong before = counts.value(0).toLongLong();
+    const qlonglong from = counts.value(1).toLongLong();
+    const qlonglong period = counts.value(2).toLongLong();
+    m_openingRoute = before < lines && before <= from ? CardRoute::DocumentsBefore
+                     : from < lines                   ? CardRoute::DocumentsFrom
+                                                      : CardRoute::ByProduct;
+    m_periodRoute = period < lines ? CardRoute::DocumentsOfPeriod : CardRoute::ByProduct;
+    return true;
+}
+
 bool StockCardQuery::readOpening(const QString &code, const QString &startKey, StockCardResult *result, QString *error)
 {
-    SqlStatement opening(m_db, openingStatement());
+    SqlStatement opening(m_db, openingStatement(m_openingRoute));
     opening.query().setForwardOnly(true);
-    opening.bind(QStringLiteral("ppro_no1"), code).bind(QStringLiteral("ppro_no"), code);
-    opening.bind(QStringLiteral("mBegin1"), startKey).bind(QStringLiteral("mBegin"), startKey);
+    for (const CardTables &t : kMembers) {
+        opening.bind(parameter("ppro_no", t), code).bind(parameter("mBegin", t), startKey);
+        if (m_openingRoute == CardRoute::DocumentsFrom)
+            opening.bind(parameter("pall", t), code);
+    }
     if (!opening.exec(error))
         return false;
     QSqlQuery &query = opening.query();
@@ -195,10 +290,9 @@ bool StockCardQuery::fillWorkTable(const QString &code, const QString &startKey,
         || (m_workTable && !runDefinition(m_db, kDropStatement, error))
         || !runDefinition(m_db, createStatement(m_db), error))
         return false;
-    SqlStatement fill(m_db, fillStatement());
-    fill.bind(QStringLiteral("ppro_no1"), code).bind(QStringLiteral("ppro_no"), code);
-    fill.bind(QStringLiteral("mBegin1"), startKey).bind(QStringLiteral("mBegin"), startKey);
-    fill.bind(QStringLiteral("mEnd1"), endKey).bind(QStringLiteral("mEnd"), endKey);
+    SqlStatement fill(m_db, fillStatement(m_periodRoute));
+    for (const CardTables &t : kMembers)
+        fill.bind(parameter("ppro_no", t), code).bind(parameter("mBegin", t), startKey).bind(parameter("mEnd", t), endKey);
     if (!fill.exec(error) || !transaction.commit(error))
         return false;
     m_workTable = true;
@@ -239,11 +333,6 @@ bool StockCardQuery::dropWorkTable(QString *error)
         return false;
     m_workTable = false;
     return true;
-}
-
-QStringList StockCardQuery::statementTexts()
-{
-    return {openingStatement().join(QLatin1Char('\n')), fillStatement().join(QLatin1Char('\n'))};
 }
 
 bool StockCardQuery::productCodes(QSqlDatabase db, QStringList *codes, QString *error)

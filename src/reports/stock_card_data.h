@@ -42,6 +42,13 @@ struct StockCardResult
     double closingBalance() const { return openingBalance() + periodReceipts - periodIssues; }
 };
 
+// How the card reaches the product's lines of a span of dates, whichever looks up fewer rows: from
+// the product's lines, each looking up its document's date, or from the documents of those dates,
+// each looking up the product's lines on it. The balance brought forward has a third way, for a
+// start near the latest documents: every line of the product less those dated from the start on.
+// A busy product's card of a recent month so reads that month's documents, not years of lines.
+enum class CardRoute { ByProduct, DocumentsBefore, DocumentsFrom, DocumentsOfPeriod };
+
 // The card's queries on one connection. The period's rows go through the work table "stock",
 // a temporary table of this connection, made again by each process() and dropped by
 // dropWorkTable() (or with the connection). Its text columns are as wide as the document tables'
@@ -54,20 +61,23 @@ public:
     bool process(const StockCardRequest &request, StockCardResult *result, QString *error);
     bool dropWorkTable(QString *error);
 
-    // The texts of the statement of the balance brought forward and of the one that fills the
-    // work table, for plan checks.
-    static QStringList statementTexts();
+    // The routes the last process() took to the balance brought forward and to the period's lines.
+    CardRoute openingRoute() const { return m_openingRoute; }
+    CardRoute periodRoute() const { return m_periodRoute; }
 
     // Every product code on a goods-out or goods-in line, ascending, each once.
     static bool productCodes(QSqlDatabase db, QStringList *codes, QString *error);
 
 private:
+    bool chooseRoutes(const QString &code, const QString &startKey, const QString &endKey, QString *error);
     bool readOpening(const QString &code, const QString &startKey, StockCardResult *result, QString *error);
     bool fillWorkTable(const QString &code, const QString &startKey, const QString &endKey, QString *error);
     bool readWorkTable(StockCardResult *result, QString *error);
 
     QSqlDatabase m_db;
     bool m_workTable = false; // the work table exists on the connection
+    CardRoute m_openingRoute = CardRoute::ByProduct;
+    CardRoute m_periodRoute = CardRoute::ByProduct;
 };
 
 // The balance over the period as a step chart: the balance brought forward at the start, then the

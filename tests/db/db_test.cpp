@@ -656,12 +656,13 @@ TEST(Schema, TheUpgradeIndexesWhatIsOnOrder)
     EXPECT_EQ(OnOrderQuery(db).product(QStringLiteral("UPG-1"), &error), std::optional<double>(16)) << error.toStdString();
 
     if (!OnServer()) {
-        const auto planOf = [&](bool oneProduct) {
+        const auto planOf = [&](const QStringList &statement) {
             QSqlQuery plan(db);
-            EXPECT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + OnOrderQuery::statementLines(oneProduct).join(QString())));
+            EXPECT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.join(QString())));
             plan.bindValue(QStringLiteral(":o_open"), QString());
             plan.bindValue(QStringLiteral(":r_none"), QString());
-            plan.bindValue(QStringLiteral(":r_open"), QString());
+            if (statement.join(QString()).contains(QStringLiteral(":r_open")))
+                plan.bindValue(QStringLiteral(":r_open"), QString());
             plan.bindValue(QStringLiteral(":o_product"), QStringLiteral("UPG-1"));
             plan.bindValue(QStringLiteral(":r_product"), QStringLiteral("UPG-1"));
             EXPECT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
@@ -672,14 +673,23 @@ TEST(Schema, TheUpgradeIndexesWhatIsOnOrder)
         };
         // Every product: the open orders' lines from the covering index by order, the goods-in
         // headers from the index on the order they name; never a pass over the goods-in headers.
-        const QString all = planOf(false);
+        const QString all = planOf(OnOrderQuery::statementLines(false));
         EXPECT_TRUE(all.contains(QStringLiteral("SEARCH l USING COVERING INDEX Tmpord1_lookup3"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("order0_lookup3"))) << all.toStdString();
         EXPECT_FALSE(all.contains(QStringLiteral("SCAN h")) || all.contains(QStringLiteral("SCAN order0"))) << all.toStdString();
-        // One product: its own lines only, never a probe per open order.
-        const QString one = planOf(true);
+        // One product read from its own lines: never a probe per open order.
+        const QString one = planOf(OnOrderQuery::statementLines(true));
         EXPECT_FALSE(one.contains(QStringLiteral("SCAN Tmpord"))) << one.toStdString();
         EXPECT_FALSE(one.contains(QStringLiteral("LIST SUBQUERY"))) << one.toStdString();
+        // One product read open order by open order: each order's lines of it, and the goods-in
+        // documents against it with their lines of it, from covering indexes, never a pass over
+        // the goods-in documents or their lines.
+        const QString byOrders = planOf(OnOrderQuery::byOpenOrderLines());
+        for (const char *index : {"COVERING INDEX Tmpord1_lookup3", "COVERING INDEX order0_lookup3", "COVERING INDEX order1_lookup3"})
+            EXPECT_TRUE(byOrders.contains(QLatin1String(index))) << index << ": " << byOrders.toStdString();
+        EXPECT_FALSE(byOrders.contains(QStringLiteral("SCAN h")) || byOrders.contains(QStringLiteral("SCAN l"))
+                     || byOrders.contains(QStringLiteral("AUTOMATIC")))
+            << byOrders.toStdString();
     }
 }
 

@@ -153,6 +153,45 @@ TEST_F(StockCardTest, PeriodEdgesAndOrderOfTheRows)
     EXPECT_EQ(JsonColumn(json, QStringLiteral("inv_no")), QVariantList({"ISSU1000008", "RECV3000009", "ISSU1000009"}));
 }
 
+// The card reaches its lines through whichever of the product's lines and the documents of the
+// dates it needs are fewer; other products' documents before, in and after the month move the
+// choice, and every way gives the same card.
+TEST_F(StockCardTest, EveryRouteToTheLinesGivesTheSameCard)
+{
+    const auto addOthers = [this](const char *prefix, const char *date) {
+        for (int i = 0; i < 8; ++i)
+            addDocument(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 5, 10, QLatin1Char('0')),
+                        QString::fromLatin1(date), {Line("P-2", 1)});
+    };
+    const struct
+    {
+        const char *othersPrefix; // 8 more documents of another product, none when null
+        const char *othersDate;
+        CardRoute opening, period;
+    } cases[] = {
+        {nullptr, nullptr, CardRoute::DocumentsBefore, CardRoute::DocumentsOfPeriod},
+        {"ISSU19", "15/12/2550", CardRoute::DocumentsFrom, CardRoute::DocumentsOfPeriod},
+        {"ISSU18", "15/02/2551", CardRoute::ByProduct, CardRoute::ByProduct},
+    };
+    for (const auto &c : cases) {
+        if (c.othersPrefix)
+            addOthers(c.othersPrefix, c.othersDate);
+        StockCardQuery query(db());
+        StockCardResult result;
+        QString error;
+        ASSERT_TRUE(query.process({QStringLiteral("P-1"), QStringLiteral("01/02/2551"), QStringLiteral("29/02/2551")}, &result, &error))
+            << error.toStdString();
+        query.dropWorkTable(nullptr);
+        const std::string label = c.othersPrefix ? c.othersPrefix : "example";
+        EXPECT_EQ(query.openingRoute(), c.opening) << label;
+        EXPECT_EQ(query.periodRoute(), c.period) << label;
+        EXPECT_EQ(result.openingReceipts, 15) << label;
+        EXPECT_EQ(result.openingIssues, 3) << label;
+        EXPECT_EQ(result.closingBalance(), 10) << label;
+        EXPECT_EQ(Column(result.rows, "INV_NO"), QStringList({"RECV3000003", "ISSU1000002"})) << label;
+    }
+}
+
 TEST_F(StockCardTest, LongCodesAndPartyNamesAreKeptWhole)
 {
     const QString code = QStringLiteral("ABCDEFGHIJKLMNO"); // 15 characters
