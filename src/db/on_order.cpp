@@ -2,6 +2,7 @@
 
 #include "db/purchase_order_state.h"
 #include "db/sql_statement.h"
+#include "engine/data_store.h"
 
 namespace {
 
@@ -100,7 +101,13 @@ QStringList OnOrderQuery::byOpenOrderLines()
 bool OnOrderQuery::fewerOpenOrders(const QString &productCode, bool *fewer, QString *error)
 {
     // The product's lines on purchase orders and goods-in documents against the open orders (stopped
-    // at that many): the figure reads whichever is fewer.
+    // at that many): the figure reads whichever is fewer. Not on a server: its planner takes the
+    // order a goods-in document names (empty on nearly every one) for a value shared by all, and
+    // would read every line of the product once per open order.
+    if (EngineOf(m_db) == EngineKind::Server) {
+        *fewer = false;
+        return true;
+    }
     SqlStatement lines(m_db, {QStringLiteral(" select (select count(*) from Tmpord1 where pro_no =:t_product) "),
                               QStringLiteral(" + (select count(*) from order1 where pro_no =:g_product) ")});
     lines.bind(QStringLiteral("t_product"), productCode).bind(QStringLiteral("g_product"), productCode);

@@ -22,8 +22,8 @@ public:
     // Every product with something on order (products with nothing on order are left out).
     bool all(QHash<QString, double> *quantities, QString *error);
     // One product (0 when nothing is on order). It reads the product's own order and goods-in
-    // lines, or each open order's lines of the product, whichever are fewer: a busy product's figure
-    // so never reads years of its lines.
+    // lines, or on the file each open order's lines of the product when the open orders are fewer:
+    // a busy product's figure so never reads years of its lines.
     std::optional<double> product(const QString &productCode, QString *error);
 
     // The statement text (columns pro_no and qty), for plan checks, the benchmark and the lists
