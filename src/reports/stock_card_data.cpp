@@ -149,6 +149,7 @@ QStringList fillStatement(CardRoute route)
 }
 
 const QStringList kDropStatement = {QStringLiteral(" drop table if exists stock ")};
+const QStringList kEmptyStatement = {QStringLiteral(" delete from stock ")};
 
 const QStringList kListStatement = {
     QStringLiteral(" select Auto,Inv_no,Inv_Date,Due_Date,Cust_no,Cust_Name,Sum_Total,Fg_Ok, "),
@@ -222,17 +223,29 @@ bool StockCardQuery::process(const StockCardRequest &request, StockCardResult *r
     return true;
 }
 
+StockCardQuery::StockCardQuery(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+}
+
+StockCardQuery::~StockCardQuery() = default;
+
 bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, const QString &endKey, QString *error)
 {
-    SqlStatement lineCount(m_db, lineCountStatement());
+    if (!m_lineCount) {
+        m_lineCount = std::make_unique<SqlStatement>(m_db, lineCountStatement());
+        m_documentCount = std::make_unique<SqlStatement>(m_db, documentCountStatement());
+        m_documentCount->query().setForwardOnly(true);
+    }
+    SqlStatement &lineCount = *m_lineCount;
     for (const CardTables &t : kMembers)
         lineCount.bind(parameter("ppro_no", t), code);
     bool ok = false;
     const qlonglong lines = QueryScalar(lineCount, error, &ok).toLongLong();
+    lineCount.query().finish();
     if (!ok)
         return false;
-    SqlStatement documentCount(m_db, documentCountStatement());
-    documentCount.query().setForwardOnly(true);
+    SqlStatement &documentCount = *m_documentCount;
     for (const CardTables &t : kMembers) {
         // Counting stops where the product's lines would be the fewer rows to look up anyway.
         for (const char *cap : {"capBefore", "capFrom", "capPeriod"})
@@ -252,6 +265,7 @@ bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, 
     const qlonglong before = counts.value(0).toLongLong();
     const qlonglong from = counts.value(1).toLongLong();
     const qlonglong period = counts.value(2).toLongLong();
+    counts.finish();
     m_openingRoute = before < lines && before <= from ? CardRoute::DocumentsBefore
                      : from < lines                   ? CardRoute::DocumentsFrom
                                                       : CardRoute::ByProduct;
@@ -261,8 +275,12 @@ bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, 
 
 bool StockCardQuery::readOpening(const QString &code, const QString &startKey, StockCardResult *result, QString *error)
 {
-    SqlStatement opening(m_db, openingStatement(m_openingRoute));
-    opening.query().setForwardOnly(true);
+    std::unique_ptr<SqlStatement> &kept = m_opening[m_openingRoute];
+    if (!kept) {
+        kept = std::make_unique<SqlStatement>(m_db, openingStatement(m_openingRoute));
+        kept->query().setForwardOnly(true);
+    }
+    SqlStatement &opening = *kept;
     for (const CardTables &t : kMembers) {
         opening.bind(parameter("ppro_no", t), code).bind(parameter("mBegin", t), startKey);
         if (m_openingRoute == CardRoute::DocumentsFrom)
@@ -279,18 +297,24 @@ bool StockCardQuery::readOpening(const QString &code, const QString &startKey, S
         else if (movement == Movement::Issue)
             result->openingIssues += query.value(1).toDouble();
     }
-    return opening.readWhole(error);
+    const bool whole = opening.readWhole(error);
+    query.finish(); // a kept statement holds no read open while the work table is written
+    return whole;
 }
 
 bool StockCardQuery::fillWorkTable(const QString &code, const QString &startKey, const QString &endKey, QString *error)
 {
-    // A failure rolls the drop back too, so the table is there exactly when m_workTable says so.
+    // The table made by an earlier card is emptied, not made again: on a server a new table costs
+    // more than the card's own rows. A failure rolls either back, so the table is there exactly
+    // when m_workTable says so.
     Transaction transaction(m_db);
     if (!transaction.begin(Transaction::Mode::Deferred, error)
-        || (m_workTable && !runDefinition(m_db, kDropStatement, error))
-        || !runDefinition(m_db, createStatement(m_db), error))
+        || !runDefinition(m_db, m_workTable ? kEmptyStatement : createStatement(m_db), error))
         return false;
-    SqlStatement fill(m_db, fillStatement(m_periodRoute));
+    std::unique_ptr<SqlStatement> &kept = m_fill[m_periodRoute];
+    if (!kept)
+        kept = std::make_unique<SqlStatement>(m_db, fillStatement(m_periodRoute));
+    SqlStatement &fill = *kept;
     for (const CardTables &t : kMembers)
         fill.bind(parameter("ppro_no", t), code).bind(parameter("mBegin", t), startKey).bind(parameter("mEnd", t), endKey);
     if (!fill.exec(error) || !transaction.commit(error))
@@ -301,12 +325,17 @@ bool StockCardQuery::fillWorkTable(const QString &code, const QString &startKey,
 
 bool StockCardQuery::readWorkTable(StockCardResult *result, QString *error)
 {
-    SqlStatement list(m_db, kListStatement);
-    list.query().setForwardOnly(true);
+    if (!m_list) {
+        m_list = std::make_unique<SqlStatement>(m_db, kListStatement);
+        m_list->query().setForwardOnly(true);
+    }
+    SqlStatement &list = *m_list;
     if (!list.exec(error))
         return false;
     result->rows = ReadAllRows(list.query());
-    if (!list.readWhole(error))
+    const bool whole = list.readWhole(error);
+    list.query().finish();
+    if (!whole)
         return false;
     for (const QVariantMap &row : std::as_const(result->rows)) {
         const double quantity = row.value(QStringLiteral("PRO_QTY")).toDouble();
@@ -329,6 +358,8 @@ bool StockCardQuery::dropWorkTable(QString *error)
     // Only a table this object made: the server would note each drop of a missing one.
     if (!m_workTable)
         return true;
+    m_fill.clear();
+    m_list.reset();
     if (!runDefinition(m_db, kDropStatement, error))
         return false;
     m_workTable = false;

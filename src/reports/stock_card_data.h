@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <map>
+#include <memory>
+
+class SqlStatement;
+
 // The stock card of one product over one period: the balance brought forward from the lines dated
 // before the period, and every goods-in and goods-out line of the period in date order with the
 // running balance.
@@ -50,13 +55,14 @@ struct StockCardResult
 enum class CardRoute { ByProduct, DocumentsBefore, DocumentsFrom, DocumentsOfPeriod };
 
 // The card's queries on one connection. The period's rows go through the work table "stock",
-// a temporary table of this connection, made again by each process() and dropped by
-// dropWorkTable() (or with the connection). Its text columns are as wide as the document tables'
+// a temporary table of this connection, made by the first process(), emptied by each later one
+// and dropped by dropWorkTable() (or with the connection). Its text columns are as wide as the document tables'
 // columns, so long product codes and party names are kept whole.
 class StockCardQuery
 {
 public:
-    explicit StockCardQuery(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit StockCardQuery(QSqlDatabase db);
+    ~StockCardQuery();
 
     bool process(const StockCardRequest &request, StockCardResult *result, QString *error);
     bool dropWorkTable(QString *error);
@@ -76,6 +82,12 @@ private:
 
     QSqlDatabase m_db;
     bool m_workTable = false; // the work table exists on the connection
+    // Prepared at their first use and kept: a card made again runs them without preparing them.
+    std::unique_ptr<SqlStatement> m_lineCount, m_documentCount;
+    std::map<CardRoute, std::unique_ptr<SqlStatement>> m_opening;
+    // Those of the work table, dropped with it.
+    std::map<CardRoute, std::unique_ptr<SqlStatement>> m_fill;
+    std::unique_ptr<SqlStatement> m_list;
     CardRoute m_openingRoute = CardRoute::ByProduct;
     CardRoute m_periodRoute = CardRoute::ByProduct;
 };
