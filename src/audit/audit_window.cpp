@@ -43,7 +43,12 @@ TAudit_Trail::TAudit_Trail(QWidget *parent)
     ShowClick();
 }
 
-TAudit_Trail::~TAudit_Trail() = default;
+TAudit_Trail::~TAudit_Trail()
+{
+    // The model reads its rows through the window's connection: it goes first, so that no handle
+    // of it is left when the connection is closed.
+    delete m_model;
+}
 
 TAudit_Trail *TAudit_Trail::forDocument(const QString &number)
 {

@@ -16,6 +16,14 @@
 
 namespace {
 
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
+}
+
 class AuditWindowTest : public AuditFixture
 {
 protected:
@@ -145,6 +153,19 @@ TEST_F(AuditWindowTest, TheGridsBlocksHoldTheFiltersRowsInOrder)
         EXPECT_EQ(row.key, QString::number(449 - line)) << line;
     }
     EXPECT_TRUE(model.lastError().isEmpty()) << model.lastError().toStdString();
+}
+
+// Closing the window closes its connection after the grid's rows are gone: nothing is left reading
+// through a closed connection, and the driver has nothing to warn of.
+TEST_F(AuditWindowTest, ClosingTheWindowLeavesNoReaderOnItsConnection)
+{
+    auto *window = new TAudit_Trail;
+    ASSERT_GT(window->model()->rowCount(), 0);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    delete window;
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
 }
 
 } // namespace
