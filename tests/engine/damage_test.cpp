@@ -39,14 +39,16 @@ TEST_F(EngineFixture, DamageMetByAWriteIsRefusedMarkedAndRepaired)
 
     // Every later write is refused, also one that would not touch the damaged page, also on a
     // connection opened before the mark was made.
-    Transaction later(c->database());
     QString error;
-    EXPECT_FALSE(later.begin(Transaction::Mode::Immediate, &error));
-    EXPECT_EQ(FaultOfText(error), DatabaseFault::Damaged) << error.toStdString();
-    // Reading goes on.
-    Transaction reading(c->database());
-    EXPECT_TRUE(reading.begin(Transaction::Mode::Deferred, &error)) << error.toStdString();
-    reading.rollback();
+    {
+        Transaction later(c->database());
+        EXPECT_FALSE(later.begin(Transaction::Mode::Immediate, &error));
+        EXPECT_EQ(FaultOfText(error), DatabaseFault::Damaged) << error.toStdString();
+        // Reading goes on.
+        Transaction reading(c->database());
+        EXPECT_TRUE(reading.begin(Transaction::Mode::Deferred, &error)) << error.toStdString();
+        reading.rollback();
+    }
     c.reset();
 
     QString report;
