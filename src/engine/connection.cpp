@@ -184,7 +184,12 @@ std::unique_ptr<Connection> Connection::openServer(const ConnectionSettings &set
         ok = ok && runPragma(db, QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs), &failure)
              // The server's notices ("table ... has no indexes to reindex", "... does not exist,
              // skipping") are no failures; libpq would print each on standard error.
-             && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure);
+             && runPragma(db, QStringLiteral("SET client_min_messages = warning"), &failure)
+             // The windows' statements read a product's or a month's rows. Starting workers for
+             // them costs more than they save on a shop's few cores (a product's stock card took
+             // 46 ms instead of 7 at 10 M lines): only statements ten times the server's default
+             // threshold, such as a pass over every line, get them.
+             && runPragma(db, QStringLiteral("SET parallel_setup_cost = 10000"), &failure);
         // The slot: the first of the limit's advisory locks that no other session holds. A session
         // whose client has just gone keeps its locks until the server has ended it, which takes a
         // moment: when every slot is taken, look again for a little while before refusing.
