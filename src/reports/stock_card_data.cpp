@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDateKey = QString::fromLatin1(kHeaderDateKey);
@@ -94,9 +96,9 @@ QStringList lineCountStatement()
     return {QStringLiteral(" select %1 ").arg(parts.join(QStringLiteral(" + ")))};
 }
 
-// How many documents are dated before the start, from it on and in the period, each count of a
-// member stopped at its cap (the product's lines): past that, reaching the lines from the product
-// looks up fewer rows anyway, so a card of years costs no count of years of documents.
+// How many documents are dated from the start on and in the period, each count of a member stopped
+// at its cap (the product's lines): past that, reaching the lines from the product looks up fewer
+// rows anyway, so a card of years costs no count of years of documents.
 QStringList documentCountStatement()
 {
     const auto counted = [](const char *cap, const QString &condition) {
@@ -106,9 +108,19 @@ QStringList documentCountStatement()
                              .arg(QLatin1String(t.header), condition.arg(kDateKey, QLatin1String(t.suffix)), parameter(cap, t)));
         return parts.join(QStringLiteral(" + "));
     };
-    return {QStringLiteral(" select %1, ").arg(counted("capBefore", QStringLiteral("%1 < :mBegin%2"))),
-            QStringLiteral(" %1, ").arg(counted("capFrom", QStringLiteral("%1 >= :mFrom%2"))),
+    return {QStringLiteral(" select %1, ").arg(counted("capFrom", QStringLiteral("%1 >= :mFrom%2"))),
             QStringLiteral(" %1 ").arg(counted("capPeriod", QStringLiteral("%1 between :mStart%2 and :mEnd%2")))};
+}
+
+// How many documents are dated before the start, stopped at :capBefore: that way is taken only
+// when they are fewer than those from the start on, which are counted first.
+QStringList beforeCountStatement()
+{
+    QStringList parts;
+    for (const CardTables &t : kMembers)
+        parts.append(QStringLiteral("(select count(*) from (select 1 from %1 where %2 < %3 limit %4) c)")
+                         .arg(QLatin1String(t.header), kDateKey, parameter("mBegin", t), parameter("capBefore", t)));
+    return {QStringLiteral(" select %1 ").arg(parts.join(QStringLiteral(" + ")))};
 }
 
 // The work table's columns; the texts as wide as the document tables' (the party name 100, the
@@ -236,6 +248,7 @@ bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, 
         m_lineCount = std::make_unique<SqlStatement>(m_db, lineCountStatement());
         m_documentCount = std::make_unique<SqlStatement>(m_db, documentCountStatement());
         m_documentCount->query().setForwardOnly(true);
+        m_beforeCount = std::make_unique<SqlStatement>(m_db, beforeCountStatement());
     }
     SqlStatement &lineCount = *m_lineCount;
     for (const CardTables &t : kMembers)
@@ -248,9 +261,9 @@ bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, 
     SqlStatement &documentCount = *m_documentCount;
     for (const CardTables &t : kMembers) {
         // Counting stops where the product's lines would be the fewer rows to look up anyway.
-        for (const char *cap : {"capBefore", "capFrom", "capPeriod"})
+        for (const char *cap : {"capFrom", "capPeriod"})
             documentCount.bind(parameter(cap, t), lines);
-        documentCount.bind(parameter("mBegin", t), startKey).bind(parameter("mFrom", t), startKey);
+        documentCount.bind(parameter("mFrom", t), startKey);
         documentCount.bind(parameter("mStart", t), startKey).bind(parameter("mEnd", t), endKey);
     }
     if (!documentCount.exec(error))
@@ -262,10 +275,17 @@ bool StockCardQuery::chooseRoutes(const QString &code, const QString &startKey, 
             *error = QStringLiteral("the documents could not be counted");
         return false;
     }
-    const qlonglong before = counts.value(0).toLongLong();
-    const qlonglong from = counts.value(1).toLongLong();
-    const qlonglong period = counts.value(2).toLongLong();
+    const qlonglong from = counts.value(0).toLongLong();
+    const qlonglong period = counts.value(1).toLongLong();
     counts.finish();
+    // Past the documents from the start on (or the product's lines) the count decides nothing.
+    SqlStatement &beforeCount = *m_beforeCount;
+    for (const CardTables &t : kMembers)
+        beforeCount.bind(parameter("mBegin", t), startKey).bind(parameter("capBefore", t), std::min(lines, from + 1));
+    const qlonglong before = QueryScalar(beforeCount, error, &ok).toLongLong();
+    beforeCount.query().finish();
+    if (!ok)
+        return false;
     m_openingRoute = before < lines && before <= from ? CardRoute::DocumentsBefore
                      : from < lines                   ? CardRoute::DocumentsFrom
                                                       : CardRoute::ByProduct;

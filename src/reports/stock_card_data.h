@@ -83,7 +83,7 @@ private:
     QSqlDatabase m_db;
     bool m_workTable = false; // the work table exists on the connection
     // Prepared at their first use and kept: a card made again runs them without preparing them.
-    std::unique_ptr<SqlStatement> m_lineCount, m_documentCount;
+    std::unique_ptr<SqlStatement> m_lineCount, m_documentCount, m_beforeCount;
     std::map<CardRoute, std::unique_ptr<SqlStatement>> m_opening;
     // Those of the work table, dropped with it.
     std::map<CardRoute, std::unique_ptr<SqlStatement>> m_fill;
