@@ -1,5 +1,7 @@
 #include "db/on_order.h"
 
+#include "db/direct_read.h"
+
 #include "db/purchase_order_state.h"
 #include "db/sql_statement.h"
 #include "engine/data_store.h"
@@ -18,11 +20,26 @@ QString openOrders(const QString &parameter)
 
 } // namespace
 
-void OnOrderQuery::bindStates(SqlStatement &statement)
+namespace {
+
+template <typename Statement>
+void bindOpenStates(Statement &statement)
 {
     statement.bind(QStringLiteral("o_open"), PurchaseOrderState::open())
         .bind(QStringLiteral("r_none"), QStringLiteral(""))
         .bind(QStringLiteral("r_open"), PurchaseOrderState::open());
+}
+
+} // namespace
+
+void OnOrderQuery::bindStates(SqlStatement &statement)
+{
+    bindOpenStates(statement);
+}
+
+void OnOrderQuery::bindStates(DirectRead &read)
+{
+    bindOpenStates(read);
 }
 
 double OnOrderQuery::figure(const QVariant &sum)

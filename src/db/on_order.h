@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class DirectRead;
 class SqlStatement;
 
 // What is on order of a product: on each open purchase order (Tmpord, state open), what its lines
@@ -32,6 +33,7 @@ public:
     // the open orders' lines read to those of its products.
     static QStringList statementLines(bool oneProduct, const QString &productsIn = QString());
     static void bindStates(SqlStatement &statement);
+    static void bindStates(DirectRead &read);
     // The one product's figure read open order by open order (one column, the figure; parameters
     // o_open, r_none, o_product and r_product), for plan checks.
     static QStringList byOpenOrderLines();

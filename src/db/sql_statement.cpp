@@ -35,9 +35,9 @@ SqlStatement &SqlStatement::bind(const QString &name, const QVariant &value)
     return *this;
 }
 
-QStringList SqlStatement::parameterNames(const QString &text)
+QList<SqlStatement::Placeholder> SqlStatement::placeholders(const QString &text)
 {
-    QStringList names;
+    QList<Placeholder> found;
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -50,6 +50,7 @@ QStringList SqlStatement::parameterNames(const QString &text)
             quote = c;
             continue;
         }
+        // A colon after a letter, a digit or another colon (the server's "::" cast) starts no name.
         const bool startsName = c == u':' && i + 1 < text.size()
                                 && (text.at(i + 1).isLetter() || text.at(i + 1) == u'_')
                                 && (i == 0 || !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == u':'));
@@ -58,13 +59,18 @@ QStringList SqlStatement::parameterNames(const QString &text)
         qsizetype end = i + 1;
         while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'_'))
             ++end;
-        const QString name = text.mid(i + 1, end - i - 1);
-        bool seen = false;
-        for (const QString &n : std::as_const(names))
-            seen = seen || n.compare(name, Qt::CaseInsensitive) == 0;
-        if (!seen)
-            names.append(name);
+        found.append({i, end - i, text.mid(i + 1, end - i - 1)});
         i = end - 1;
+    }
+    return found;
+}
+
+QStringList SqlStatement::parameterNames(const QString &text)
+{
+    QStringList names;
+    for (const Placeholder &placeholder : placeholders(text)) {
+        if (!names.contains(placeholder.name, Qt::CaseInsensitive))
+            names.append(placeholder.name);
     }
     return names;
 }

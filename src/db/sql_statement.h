@@ -33,6 +33,15 @@ public:
 
     // The parameter names of a statement text, without colons, in order of first use.
     static QStringList parameterNames(const QString &text);
+    // Each ":name" of a statement text where it stands (quoted text skipped): its first character,
+    // its length with the colon, and the name without it.
+    struct Placeholder
+    {
+        qsizetype at;
+        qsizetype length;
+        QString name;
+    };
+    static QList<Placeholder> placeholders(const QString &text);
 
 private:
     QSqlDatabase m_db;

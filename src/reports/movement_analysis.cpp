@@ -1,5 +1,6 @@
 #include "reports/movement_analysis.h"
 
+#include "db/direct_read.h"
 #include "db/schema.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
@@ -96,14 +97,12 @@ bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<SummaryRow> *r
     rows->clear();
     // Each product with its own totals row (the codes as they are), joined by the engine over the
     // totals' key instead of a table of every total built here first.
-    SqlStatement products(db, {QStringLiteral(" select p.pro_no, p.pro_name, p.cut_stock, t.qty_in, t.qty_out from Product p "),
-                               QStringLiteral(" left join stktotal t on t.pro_no = p.pro_no "),
-                               sort == SummarySort::Name ? QStringLiteral(" order by p.pro_name, p.pro_no ")
-                                                         : QStringLiteral(" order by p.pro_no ")});
-    products.query().setForwardOnly(true);
-    if (!products.exec(error))
+    DirectRead query(db, {QStringLiteral(" select p.pro_no, p.pro_name, p.cut_stock, t.qty_in, t.qty_out from Product p "),
+                          QStringLiteral(" left join stktotal t on t.pro_no = p.pro_no "),
+                          sort == SummarySort::Name ? QStringLiteral(" order by p.pro_name, p.pro_no ")
+                                                    : QStringLiteral(" order by p.pro_no ")});
+    if (!query.exec(error))
         return false;
-    QSqlQuery &query = products.query();
     while (query.next()) {
         SummaryRow &row = rows->emplaceBack();
         row.code = query.value(0);
@@ -111,11 +110,11 @@ bool ReadSummaryAnalysis(QSqlDatabase db, SummarySort sort, QList<SummaryRow> *r
         row.cutStock = query.value(2);
         // A product whose stock is not kept shows no movement.
         if (row.cutStock.toString() != u"0") {
-            row.in = query.value(3).toDouble();
-            row.out = query.value(4).toDouble();
+            row.in = query.number(3);
+            row.out = query.number(4);
         }
     }
-    if (!products.readWhole(error)) {
+    if (!query.finish(error)) {
         rows->clear();
         return false;
     }

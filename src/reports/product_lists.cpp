@@ -1,6 +1,7 @@
 #include "reports/product_lists.h"
 
 #include "common/dates.h"
+#include "db/direct_read.h"
 #include "db/on_order.h"
 #include "db/sql_statement.h"
 #include "report/query_rows.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -16,7 +18,8 @@ const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire
 
 // A row of the reorder list from a statement whose first four columns are the product's code, name,
 // reorder point and opening stock; ON_ORDER only where what is on order was read.
-QVariantMap ReorderRow(const QSqlQuery &query, double reorderPoint, double onHand, const double *ordered)
+template <typename Rows>
+QVariantMap ReorderRow(const Rows &query, double reorderPoint, double onHand, const double *ordered)
 {
     QVariantMap row{{QStringLiteral("PRO_NO"), query.value(0)},
                     {QStringLiteral("PRO_NAME"), query.value(1)},
@@ -34,21 +37,19 @@ bool PostedSumsLookup::load(QSqlDatabase db, QString *error)
 {
     // The rows as they come: most lists join the totals themselves and look here only for the
     // few codes that no totals row carries as they are.
-    SqlStatement statement(db, {QStringLiteral(" select pro_no, qty_in, qty_out from stktotal ")});
-    statement.query().setForwardOnly(true);
+    DirectRead statement(db, {QStringLiteral(" select pro_no, qty_in, qty_out from stktotal ")});
     if (!statement.exec(error))
         return false;
     m_rows.clear();
-    QSqlQuery &query = statement.query();
-    while (query.next())
-        m_rows.append({query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble()}});
+    while (statement.next())
+        m_rows.append({statement.text(0), {statement.number(1), statement.number(2)}});
     m_exact.clear();
     m_exactMade = false;
     m_folded.clear();
     m_foldedMade = false;
     m_foldedLower.clear();
     m_foldedLowerMade = false;
-    if (!statement.readWhole(error)) {
+    if (!statement.finish(error)) {
         m_rows.clear();
         return false;
     }
@@ -95,91 +96,101 @@ PostedSums PostedSumsLookup::findFolded(const QString &code) const
     return map.value(folded);
 }
 
-bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
-                     QString *error, const QHash<QString, double> *onOrder)
+namespace {
+
+// The products that can be below their reorder point, as "c": what is on order is never below 0, so
+// a product whose stock on hand alone is above its point (or above 0 without one) is listed by
+// neither rule. The engine leaves those out first, keeping the products without a totals row of
+// their own (whose sums are looked up in another letter case by the program) and a hair above the
+// point against rounding; only the products left cross to the program.
+QStringList reorderCandidateLines()
 {
-    *list = ReorderList();
-    // Each product with its own totals row joined (the codes as they are); only a product that no
-    // totals row carries as it is looks for a code that differs from it in case.
-    SqlStatement products(db, {QStringLiteral(" select p.pro_no, p.pro_name, p.pro_rorder, p.pro_total, t.pro_no, t.qty_in, t.qty_out "),
-                               QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "),
-                               sort == ReorderSort::Name ? QStringLiteral(" order by p.pro_Name, p.pro_No ")
-                                                         : QStringLiteral(" order by p.pro_No ")});
-    products.query().setForwardOnly(true);
+    return {
+        QStringLiteral(" with c as (select p.pro_no as pro_no, p.pro_name as pro_name, p.pro_rorder as pro_rorder, "),
+        QStringLiteral(" p.pro_total as pro_total, t.pro_no as t_no, t.qty_in as qty_in, t.qty_out as qty_out "),
+        QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "),
+        QStringLiteral(" where t.pro_no is null or coalesce(p.pro_total, 0) + coalesce(t.qty_in, 0) - coalesce(t.qty_out, 0) "),
+        QStringLiteral(" <= case when p.pro_rorder > 0 then p.pro_rorder else 0 end + :slack) "),
+    };
+}
+
+QString reorderOrder(ReorderSort sort)
+{
+    return sort == ReorderSort::Name ? QStringLiteral(" order by c.pro_name, c.pro_no ") : QStringLiteral(" order by c.pro_no ");
+}
+
+bool countProducts(QSqlDatabase db, ReorderList *list, QString *error)
+{
+    SqlStatement count(db, {QStringLiteral(" select count(*) from Product ")});
+    bool counted = false;
+    list->productCount = QueryScalar(count, error, &counted).toInt();
+    return counted;
+}
+
+// Reads the candidates' rows (code, name, point, opening stock, the totals row's code, goods in and
+// goods out, then what is on order where read) and keeps those the rule lists.
+template <typename OnOrderOf>
+bool readReorderRows(DirectRead &products, const PostedSumsLookup &sums, bool netted, const OnOrderOf &onOrderOf,
+                     ReorderList *list, QString *error)
+{
+    products.bind(QStringLiteral("slack"), 1e-6);
     if (!products.exec(error))
         return false;
-    QSqlQuery &query = products.query();
-    while (query.next()) {
-        ++list->productCount;
-        const PostedSums posted = query.isNull(4) ? sums.findFolded(query.value(0).toString())
-                                                  : PostedSums{query.value(5).toDouble(), query.value(6).toDouble()};
-        const double onHand = query.value(3).toDouble() + posted.in - posted.out;
-        const double reorderPoint = query.value(2).toDouble(); // an empty point reads as 0
-        if (onOrder) {
-            const double ordered = onOrder->value(query.value(0).toString());
-            const double available = onHand + ordered;
-            if (reorderPoint > 0 ? available <= reorderPoint : available < 0)
-                list->rows.append(ReorderRow(query, reorderPoint, onHand, &ordered));
-        } else if (onHand < reorderPoint) {
-            list->rows.append(ReorderRow(query, reorderPoint, onHand, nullptr));
-        }
+    while (products.next()) {
+        const PostedSums posted = products.isNull(4) ? sums.findFolded(products.text(0))
+                                                     : PostedSums{products.number(5), products.number(6)};
+        const double onHand = products.number(3) + posted.in - posted.out;
+        const double reorderPoint = products.number(2); // an empty point reads as 0
+        const std::optional<double> ordered = onOrderOf(products);
+        const double available = onHand + ordered.value_or(0);
+        const bool listed = netted ? (reorderPoint > 0 ? available <= reorderPoint : available < 0) : onHand < reorderPoint;
+        if (listed)
+            list->rows.append(ReorderRow(products, reorderPoint, onHand, ordered ? &*ordered : nullptr));
     }
-    if (!products.readWhole(error)) {
+    if (!products.finish(error)) {
         *list = ReorderList();
         return false;
     }
     return true;
 }
 
+} // namespace
+
+bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderList *list,
+                     QString *error, const QHash<QString, double> *onOrder)
+{
+    *list = ReorderList();
+    if (!countProducts(db, list, error))
+        return false;
+    QStringList lines = reorderCandidateLines();
+    lines += {QStringLiteral(" select c.pro_no, c.pro_name, c.pro_rorder, c.pro_total, c.t_no, c.qty_in, c.qty_out from c "),
+              reorderOrder(sort)};
+    DirectRead products(db, lines);
+    return readReorderRows(products, sums, onOrder != nullptr, [onOrder](const DirectRead &row) -> std::optional<double> {
+        if (!onOrder)
+            return std::nullopt;
+        return onOrder->value(row.text(0));
+    }, list, error);
+}
+
 bool ReadReorderList(QSqlDatabase db, const PostedSumsLookup &sums, ReorderSort sort, ReorderRule rule,
                      ReorderList *list, QString *error)
 {
     *list = ReorderList();
-    SqlStatement count(db, {QStringLiteral(" select count(*) from Product ")});
-    bool counted = false;
-    list->productCount = QueryScalar(count, error, &counted).toInt();
-    if (!counted)
+    if (!countProducts(db, list, error))
         return false;
-    // What is on order is never below 0: a product whose stock on hand alone is above its point (or
-    // above 0 without one) is listed by neither rule. The engine leaves those out first (keeping
-    // the products without a totals row of their own, whose sums are looked up in another letter
-    // case here, and a hair above the point against rounding), then joins what is on order of the
-    // products left, the grouped statement reading only their lines of the open orders.
-    const bool netted = rule == ReorderRule::OnOrder;
-    QStringList lines = {
-        QStringLiteral(" with c as (select p.pro_no as pro_no, p.pro_name as pro_name, p.pro_rorder as pro_rorder, "),
-        QStringLiteral(" p.pro_total as pro_total, t.pro_no as t_no, t.qty_in as qty_in, t.qty_out as qty_out "),
-        QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no "),
-        QStringLiteral(" where t.pro_no is null or coalesce(p.pro_total, 0) + coalesce(t.qty_in, 0) - coalesce(t.qty_out, 0) "),
-        QStringLiteral(" <= case when p.pro_rorder > 0 then p.pro_rorder else 0 end + :slack) "),
-        QStringLiteral(" select c.pro_no, c.pro_name, c.pro_rorder, c.pro_total, c.t_no, c.qty_in, c.qty_out, o.qty "),
-        QStringLiteral(" from c left join ( ")};
+    // What is on order of the candidates is joined in the engine, the grouped statement reading
+    // only their lines of the open orders; both rules show it.
+    QStringList lines = reorderCandidateLines();
+    lines += {QStringLiteral(" select c.pro_no, c.pro_name, c.pro_rorder, c.pro_total, c.t_no, c.qty_in, c.qty_out, o.qty "),
+              QStringLiteral(" from c left join ( ")};
     lines += OnOrderQuery::statementLines(false, QStringLiteral(" select pro_no from c "));
-    lines += {QStringLiteral(" ) o on o.pro_no = c.pro_no "),
-              sort == ReorderSort::Name ? QStringLiteral(" order by c.pro_name, c.pro_no ") : QStringLiteral(" order by c.pro_no ")};
-    SqlStatement products(db, lines);
-    products.query().setForwardOnly(true);
+    lines += {QStringLiteral(" ) o on o.pro_no = c.pro_no "), reorderOrder(sort)};
+    DirectRead products(db, lines);
     OnOrderQuery::bindStates(products);
-    products.bind(QStringLiteral("slack"), 1e-6);
-    if (!products.exec(error))
-        return false;
-    QSqlQuery &query = products.query();
-    while (query.next()) {
-        const PostedSums posted = query.isNull(4) ? sums.findFolded(query.value(0).toString())
-                                                  : PostedSums{query.value(5).toDouble(), query.value(6).toDouble()};
-        const double onHand = query.value(3).toDouble() + posted.in - posted.out;
-        const double reorderPoint = query.value(2).toDouble(); // an empty point reads as 0
-        const double ordered = OnOrderQuery::figure(query.value(7));
-        const double available = onHand + ordered;
-        const bool listed = netted ? (reorderPoint > 0 ? available <= reorderPoint : available < 0) : onHand < reorderPoint;
-        if (listed)
-            list->rows.append(ReorderRow(query, reorderPoint, onHand, &ordered));
-    }
-    if (!products.readWhole(error)) {
-        *list = ReorderList();
-        return false;
-    }
-    return true;
+    return readReorderRows(products, sums, rule == ReorderRule::OnOrder, [](const DirectRead &row) -> std::optional<double> {
+        return OnOrderQuery::figure(row.value(7));
+    }, list, error);
 }
 
 const RowColumns<ExpiryRow> &ExpiryRowColumns(ExpiryDetail detail)
@@ -213,18 +224,16 @@ bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, Q
     lines.append(QStringLiteral(" from Product p left join stktotal t on t.pro_no = p.pro_no where %1 <=:mDate ").arg(kExpiryKey));
     lines.append(sort == ExpirySort::Name ? QStringLiteral(" order by p.pro_name, p.pro_no ")
                                           : QStringLiteral(" order by %1 desc, p.pro_no ").arg(kExpiryKey));
-    SqlStatement expired(db, lines);
-    expired.query().setForwardOnly(true);
-    expired.bind(QStringLiteral("mDate"), DateKey(dateText));
-    if (!expired.exec(error))
+    DirectRead query(db, lines);
+    query.bind(QStringLiteral("mDate"), DateKey(dateText));
+    if (!query.exec(error))
         return false;
-    QSqlQuery &query = expired.query();
     while (query.next()) {
         ExpiryRow &row = rows->emplaceBack();
         row.code = query.value(0);
         row.name = query.value(1);
         row.expire = query.value(2);
-        row.onHand = query.value(3).toDouble();
+        row.onHand = query.number(3);
         if (full) {
             row.total = query.value(4);
             row.lastBuy = query.value(5);
@@ -232,7 +241,7 @@ bool ReadExpiryList(QSqlDatabase db, const QString &dateText, ExpirySort sort, Q
             row.expiryKey = query.value(7);
         }
     }
-    if (!expired.readWhole(error)) {
+    if (!query.finish(error)) {
         rows->clear();
         return false;
     }

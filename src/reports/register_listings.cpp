@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/number_format.h"
 #include "common/win874.h"
+#include "db/direct_read.h"
 #include "db/sql_statement.h"
 #include "report/query_rows.h"
 #include "report/report_data.h"
@@ -123,14 +124,12 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
     }
     lines.append(sort == ProductSort::Name ? QStringLiteral(" order by p.Pro_Name, p.Pro_No ")
                                            : QStringLiteral(" order by p.Pro_No "));
-    SqlStatement select(db, lines);
-    select.query().setForwardOnly(true);
+    DirectRead query(db, lines);
     if (search != ProductSearch::All)
-        select.bind(QStringLiteral("mspr_no"), s.part ? u'%' + text + u'%' : text);
-    if (!select.exec(error))
+        query.bind(QStringLiteral("mspr_no"), s.part ? u'%' + text + u'%' : text);
+    if (!query.exec(error))
         return false;
     QList<qsizetype> unmatched; // rows of products without a totals row of their own
-    QSqlQuery &query = select.query();
     while (query.next()) {
         ProductListRow &row = rows->emplaceBack();
         row.code = query.value(0);
@@ -141,7 +140,7 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
         if (query.isNull(5))
             unmatched.append(rows->size() - 1);
         else
-            row.onHand = query.value(5).toDouble();
+            row.onHand = query.number(5);
         if (full) {
             row.buyPrice = query.value(6);
             row.salePrice = query.value(7);
@@ -149,7 +148,7 @@ bool ReadProducts(QSqlDatabase db, const PostedSumsLookup *sums, ProductSearch s
             row.lastSale = query.value(9);
         }
     }
-    if (!select.readWhole(error)) {
+    if (!query.finish(error)) {
         rows->clear();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "db/row_insert.h"
 #include "audit/audit_chain.h"
 #include "db/schema.h"
+#include "db/direct_read.h"
 #include "db/sql_statement.h"
 #include "db/stock_balance.h"
 #include "db/stock_totals.h"
@@ -386,6 +387,62 @@ TEST_F(DbFixture, StatementsBindByNameAndRefuseMissingOrUnknownNames)
     // Quoted text and time literals are not parameters.
     EXPECT_EQ(SqlStatement::parameterNames(QStringLiteral(" where a = \"x:y\" and b = '10:20' and c = :pc and d=:pc ")),
               QStringList({"pc"}));
+}
+
+TEST_F(DbFixture, DirectReadsGiveTheValuesOfQtsDriverAndBindAsStatementsDo)
+{
+    exec({" insert into Product (pro_no, pro_name, pro_total, pro_rorder, expire) ",
+          " values (:p_no, :p_name, :p_total, :p_rorder, null) "},
+         {{"p_no", "A-1"}, {"p_name", QStringLiteral("ปากกา 'ลูกลื่น' :x")}, {"p_total", 12.5}, {"p_rorder", 3}});
+    exec({" insert into Product (pro_no, pro_name) values (:p_no, :p_name) "}, {{"p_no", "B-2"}, {"p_name", "b"}});
+    const QStringList lines = {" select pro_no, pro_name, pro_total, pro_rorder, expire, count(*) over () as n, ':kept' as q ",
+                               " from Product where pro_no >= :p_from and (pro_no = :p_only or :p_only = '') order by pro_no "};
+    for (const QString &only : {QStringLiteral(""), QStringLiteral("B-2")}) {
+        SqlStatement viaQt(db(), lines);
+        viaQt.bind("p_from", "A").bind("p_only", only);
+        DirectRead direct(db(), lines);
+        direct.bind(":p_from", "A").bind("P_Only", only);
+        QString error;
+        ASSERT_TRUE(viaQt.exec(&error)) << error.toStdString();
+        ASSERT_TRUE(direct.exec(&error)) << error.toStdString();
+        int rows = 0;
+        while (viaQt.query().next()) {
+            ASSERT_TRUE(direct.next());
+            ++rows;
+            for (int column = 0; column < 7; ++column) {
+                const QVariant expected = viaQt.query().value(column);
+                const QVariant got = direct.value(column);
+                EXPECT_STREQ(got.metaType().name(), expected.metaType().name()) << "row " << rows << ", column " << column;
+                EXPECT_EQ(got.isNull(), expected.isNull()) << "row " << rows << ", column " << column;
+                EXPECT_EQ(got.toString(), expected.toString()) << "row " << rows << ", column " << column;
+                EXPECT_EQ(direct.isNull(column), expected.isNull());
+                if (!expected.isNull()) {
+                    EXPECT_EQ(direct.text(column), expected.toString());
+                    EXPECT_EQ(direct.number(column), expected.toDouble());
+                }
+            }
+        }
+        EXPECT_FALSE(direct.next());
+        EXPECT_TRUE(direct.finish(&error)) << error.toStdString();
+        EXPECT_EQ(rows, only.isEmpty() ? 2 : 1);
+    }
+
+    QString error;
+    DirectRead missing(db(), lines);
+    missing.bind("p_from", "A");
+    EXPECT_FALSE(missing.exec(&error));
+    EXPECT_EQ(error, QStringLiteral("The parameter :p_only has no value"));
+    DirectRead unknown(db(), {" select pro_no from Product where pro_no = :p_no "});
+    unknown.bind("p_no", "A-1").bind("p_code", "x");
+    EXPECT_FALSE(unknown.exec(&error));
+    EXPECT_EQ(error, QStringLiteral("The statement has no parameter :p_code"));
+    // The engine's refusal is reported, and a read after it has no rows.
+    DirectRead refused(db(), {" select pro_no from no_such_table where pro_no = :p_no "});
+    refused.bind("p_no", "A-1");
+    error.clear();
+    EXPECT_FALSE(refused.exec(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("no_such_table"))) << error.toStdString();
+    EXPECT_FALSE(refused.next());
 }
 
 TEST(Schema, RefusesFilesOfANewerBuildOrOfAnotherProgram)
