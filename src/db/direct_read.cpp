@@ -334,20 +334,12 @@ bool DirectRead::exec(QString *error)
             *error = text;
         return false;
     };
+    QList<int> places;
+    if (!SqlStatement::valueSlots(m_names, m_values, &places, error))
+        return false;
     QList<QVariant> values;
-    for (const QString &name : std::as_const(m_names)) {
-        qsizetype at = -1;
-        for (qsizetype i = 0; at < 0 && i < m_values.size(); ++i)
-            if (m_values.at(i).first.compare(name, Qt::CaseInsensitive) == 0)
-                at = i;
-        if (at < 0)
-            return fail(QStringLiteral("The parameter :%1 has no value").arg(name));
-        values.append(m_values.at(at).second);
-    }
-    for (const auto &entry : std::as_const(m_values)) {
-        if (!m_names.contains(entry.first, Qt::CaseInsensitive))
-            return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
-    }
+    for (const int slot : std::as_const(places))
+        values.append(m_values.at(slot).second);
     if (!m_engine) {
         const QVariant handle = m_db.isOpen() ? m_db.driver()->handle() : QVariant();
         if (!handle.isValid() || !handle.data())

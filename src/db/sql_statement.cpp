@@ -75,6 +75,31 @@ QStringList SqlStatement::parameterNames(const QString &text)
     return names;
 }
 
+bool SqlStatement::valueSlots(const QStringList &names, const QList<QPair<QString, QVariant>> &values, QList<int> *places,
+                              QString *error)
+{
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    places->clear();
+    for (const QString &name : names) {
+        int slot = -1;
+        for (int i = 0; slot < 0 && i < values.size(); ++i)
+            if (values.at(i).first.compare(name, Qt::CaseInsensitive) == 0)
+                slot = i;
+        if (slot < 0)
+            return fail(QStringLiteral("The parameter :%1 has no value").arg(name));
+        places->append(slot);
+    }
+    for (const auto &entry : values) {
+        if (!names.contains(entry.first, Qt::CaseInsensitive))
+            return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
+    }
+    return true;
+}
+
 bool SqlStatement::exec(QString *error)
 {
     const auto fail = [&](const QString &text) {
@@ -86,22 +111,11 @@ bool SqlStatement::exec(QString *error)
     // The names are checked once for each set of bound names: a statement run again and again with
     // new values for the same names (a line per row) finds each value where it found it before.
     if (!m_checked) {
-        m_slots.clear();
+        if (!valueSlots(names, m_values, &m_slots, error))
+            return false;
         m_placeholders.clear();
-        for (const QString &name : names) {
-            int slot = -1;
-            for (int i = 0; slot < 0 && i < m_values.size(); ++i)
-                if (m_values.at(i).first.compare(name, Qt::CaseInsensitive) == 0)
-                    slot = i;
-            if (slot < 0)
-                return fail(QStringLiteral("The parameter :%1 has no value").arg(name));
-            m_slots.append(slot);
+        for (const QString &name : names)
             m_placeholders.append(QLatin1Char(':') + name);
-        }
-        for (const auto &entry : std::as_const(m_values)) {
-            if (!names.contains(entry.first, Qt::CaseInsensitive))
-                return fail(QStringLiteral("The statement has no parameter :%1").arg(entry.first));
-        }
         m_checked = true;
     }
     if (!m_prepared && !m_query.prepare(m_text)) {

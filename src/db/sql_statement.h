@@ -42,6 +42,10 @@ public:
         QString name;
     };
     static QList<Placeholder> placeholders(const QString &text);
+    // For each of names, the place in values (name, value) of its value, matched without regard to
+    // letter case; false with the reason when a name has no value or a value names no parameter.
+    static bool valueSlots(const QStringList &names, const QList<QPair<QString, QVariant>> &values, QList<int> *places,
+                           QString *error);
 
 private:
     QSqlDatabase m_db;
