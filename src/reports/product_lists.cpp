@@ -18,8 +18,7 @@ const QString kExpiryKey = QStringLiteral("substr(p.Expire,7,4)||substr(p.Expire
 
 // A row of the reorder list from a statement whose first four columns are the product's code, name,
 // reorder point and opening stock; ON_ORDER only where what is on order was read.
-template <typename Rows>
-QVariantMap ReorderRow(const Rows &query, double reorderPoint, double onHand, const double *ordered)
+QVariantMap ReorderRow(const DirectRead &query, double reorderPoint, double onHand, const double *ordered)
 {
     QVariantMap row{{QStringLiteral("PRO_NO"), query.value(0)},
                     {QStringLiteral("PRO_NAME"), query.value(1)},
